@@ -109,6 +109,25 @@ LineEnd findLineEnd(const char* p, size_t size) {
   return readDecimalField(text.data() + value_column, tagged.value_width);
 }
 
+// True when `line`, `length` bytes before its line end or carriage return
+// (kTagLineReach when longer), holds the tag of `tagged` at `offset` and
+// its whole field: the field is then read as it is. (A carriage return
+// that ends the line inside the field stops the number there as the line's
+// end does.)
+[[gnu::always_inline]] inline bool holdsWholeField(const char* line,
+                                                   size_t length, size_t offset,
+                                                   const TaggedField& tagged) {
+  return length >= offset + tagged.value_column + tagged.value_width &&
+         std::memcmp(line + offset + kTagColumn, tagged.tag.data(),
+                     tagged.tag.size()) == 0;
+}
+
+[[gnu::always_inline]] inline double readField(const char* line, size_t offset,
+                                               const TaggedField& tagged) {
+  return readDecimalField(line + offset + tagged.value_column,
+                          tagged.value_width);
+}
+
 }  // namespace
 
 void Scanner::feed(std::string_view block) {
@@ -264,14 +283,36 @@ const char* Scanner::scanTaggedLines(const char* p, const char* end) {
       "a tag line's fields past its reach");
   for (p = skipUntaggedLines(p, end);
        static_cast<size_t>(end - p) >= kTagLineReach;) {
-    // The search goes on from the line's end, which it counts, or from its
-    // reach when its rest holds no field.
-    const size_t length = tagLineLength(p);
-    examineTagLine(length == kTagLineReach ? std::string_view(p, length)
-                                           : withoutCarriageReturn(p, length));
-    p = findTaggedLineAfter(p + length, end);
+    p = findTaggedLineAfter(readTagLine(p), end);
   }
   return p;
+}
+
+// Reads the line at `line`, which starts a tag, and returns its end, where
+// the search for the next goes on, or its reach when its rest holds no
+// field. A line that holds its whole tag and field, the common case, is
+// read at its columns, without examineTagLine()'s tests of a shorter text.
+inline const char* Scanner::readTagLine(const char* line) {
+  const size_t offset = *offset_;
+  const size_t length = tagLineLength(line);
+  if (line[offset + kTagColumn] == kSpacingField.tag[0]) {
+    if (holdsWholeField(line, length, offset, kSpacingField)) {
+      takeReading(&spacing_, readField(line, offset, kSpacingField));
+      return line + length;
+    }
+  } else if (holdsWholeField(line, length, offset, kErrorField)) {
+    takeReading(&error_, readField(line, offset, kErrorField));
+    return line + length;
+  }
+  examineTagLine(length == kTagLineReach ? std::string_view(line, length)
+                                         : withoutCarriageReturn(line, length));
+  return line + length;
+}
+
+inline void Scanner::takeReading(std::optional<Reading>* reading,
+                                 double value) {
+  reading->emplace(Reading{value, line_ends_ + 1});
+  queuePairOnceComplete();
 }
 
 void Scanner::examineTagLine(std::string_view text) {

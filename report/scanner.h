@@ -97,6 +97,8 @@ class Scanner {
   const char* findTaggedLineAfter(const char* p, const char* end);
   const char* skipToLastLines(const char* p, const char* end);
   const char* scanTaggedLines(const char* p, const char* end);
+  // Reads a line that starts a tag; returns where the search goes on.
+  const char* readTagLine(const char* line);
   // Keeps the head of a line that the block ends inside.
   void carry(const char* p, const char* end);
 
@@ -129,6 +131,8 @@ class Scanner {
     double value;  // as read
     Count line;
   };
+  // Keeps `value`, read from the line after the line ends passed.
+  void takeReading(std::optional<Reading>* reading, double value);
 
   PairSink* const pairs_;
   ScanResult result_;

@@ -243,15 +243,21 @@ void PrintTo(const LengthCase& c, std::ostream* os) {
 
 class ScannerLengthTest : public testing::TestWithParam<LengthCase> {};
 
-// The tested line completes a pair with a spacing or an error read before.
+// The tested line completes a pair with a spacing or an error read before:
+// as the last line before any version, and with the version known, when a
+// line that starts a tag is read in place.
 TEST_P(ScannerLengthTest, TestsTagsOnlyOnLongEnoughLines) {
   const std::string& line = GetParam().line;
-  const std::string partner = line.find("DISTANCE=") != std::string::npos
+  const std::string partner = line.find("DISTANCE") != std::string::npos
                                   ? errorLine(0, "0.0027")
                                   : spacingLine(0, "7.77924");
-  EXPECT_EQ(GetParam().counted ? 1u : 0u,
-            totalPairs(scan(file({magicLine(0), partner, line})).counts))
-      << "\"" << line << "\"";
+  const std::string filler(70, '-');
+  for (const std::string& text : {file({magicLine(0), partner, line}),
+                                  file({magicLine(0), versionLine(0, "8.1"),
+                                        partner, line, filler, filler})}) {
+    EXPECT_EQ(GetParam().counted ? 1u : 0u, totalPairs(scan(text).counts))
+        << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +278,16 @@ INSTANTIATE_TEST_SUITE_P(
             std::string("        VERT.ANG.=") + std::string(38, ' ') + "0",
             true},
         LengthCase{"        DISTANCE =      5", false},
-        LengthCase{"        distance=      5", false}),
+        LengthCase{"        distance=      5", false},
+        // Whole value fields, and lines that all but hold the tag.
+        LengthCase{"        DISTANCE=        49000.000  M", true},
+        LengthCase{"        DISTANCE:        49000.000  M", false},
+        LengthCase{
+            std::string("        VERT.ANG.=") + std::string(38, ' ') + "0.0027",
+            true},
+        LengthCase{
+            std::string("        VERT.ANG.:") + std::string(38, ' ') + "0.0027",
+            false}),
     ShortParamName());
 
 TEST(ScannerTest, RecordsTheFirstNonEmptyVersion) {
