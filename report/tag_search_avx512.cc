@@ -26,4 +26,5 @@ __m512i load(const char* p) { return _mm512_loadu_si512(p); }
 
 }  // namespace
 
-ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsAvx512, newlinesAvx512)
+ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsAvx512, newlinesAvx512,
+                                 lineEndCountOfMask<newlinesAvx512>)

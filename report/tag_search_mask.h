@@ -9,7 +9,9 @@
 // The tag-line search of the CPUs with a vector unit, 64 bytes a step, as
 // bit masks, bit i for byte p + i: `newlines(p)` gives the line ends, and
 // `markedEnds(p, initials)` those whose next line has 'D' or 'V' (the
-// first letter of a tag start) at `initials` - p bytes past them.
+// first letter of a tag start) at `initials` - p bytes past them;
+// `lineEndCount(p)` is the number of line ends, as the CPU counts them
+// best.
 //
 // The first two steps test each line end's line. Tag lines often come a
 // few lines apart, and then that costs least. Past them, only the marked
@@ -21,7 +23,8 @@
 // eight, where marking from the first step was 8% slower.)
 // With kCounting, every line end passed adds one to *line_ends.
 template <std::uint64_t (*markedEnds)(const char*, const char*),
-          std::uint64_t (*newlines)(const char*), bool kCounting>
+          std::uint64_t (*newlines)(const char*),
+          Count (*lineEndCount)(const char*), bool kCounting>
 const char* findNextTagLineByMask(const char* begin, const char* end,
                                   size_t column, Count* line_ends) {
   const char* limit = newlineLimit(begin, end, column);
@@ -49,9 +52,7 @@ const char* findNextTagLineByMask(const char* begin, const char* end,
         return line;
       }
     }
-    if (kCounting) {
-      *line_ends += static_cast<Count>(__builtin_popcountll(newlines(p)));
-    }
+    if (kCounting) *line_ends += lineEndCount(p);
   }
   for (; p < limit; ++p) {
     if (*p != '\n') continue;
@@ -71,24 +72,31 @@ static_assert(('D' | kTagInitialBits) == kFoldedTagInitial &&
                   ('V' | kTagInitialBits) == kFoldedTagInitial,
               "a fold that misses a tag initial");
 
-// Defines the two searches of a CPU through its `markedEnds` and
-// `newlines`.
-#define ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEnds, newlines)            \
-  static_assert(kTagLineReach == 64, "a step is one line's reach");       \
-  size_t tagLineLength(const char* p) {                                   \
-    const std::uint64_t ends = newlines(p);                               \
-    return ends == 0 ? kTagLineReach                                      \
-                     : static_cast<size_t>(__builtin_ctzll(ends));        \
-  }                                                                       \
-  const char* findNextTagLine(const char* begin, const char* end,         \
-                              size_t column) {                            \
-    return findNextTagLineByMask<markedEnds, newlines, false>(            \
-        begin, end, column, nullptr);                                     \
-  }                                                                       \
-  const char* findNextTagLineCounting(const char* begin, const char* end, \
-                                      size_t column, Count* line_ends) {  \
-    return findNextTagLineByMask<markedEnds, newlines, true>(             \
-        begin, end, column, line_ends);                                   \
+// Defines the two searches of a CPU through its `markedEnds`, `newlines`
+// and `lineEndCount`.
+#define ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount) \
+  static_assert(kTagLineReach == 64, "a step is one line's reach");          \
+  size_t tagLineLength(const char* p) {                                      \
+    const std::uint64_t ends = newlines(p);                                  \
+    return ends == 0 ? kTagLineReach                                         \
+                     : static_cast<size_t>(__builtin_ctzll(ends));           \
+  }                                                                          \
+  const char* findNextTagLine(const char* begin, const char* end,            \
+                              size_t column) {                               \
+    return findNextTagLineByMask<markedEnds, newlines, lineEndCount, false>( \
+        begin, end, column, nullptr);                                        \
+  }                                                                          \
+  const char* findNextTagLineCounting(const char* begin, const char* end,    \
+                                      size_t column, Count* line_ends) {     \
+    return findNextTagLineByMask<markedEnds, newlines, lineEndCount, true>(  \
+        begin, end, column, line_ends);                                      \
   }
+
+// The line ends of a step counted from its mask, for CPUs that count bits
+// in one instruction.
+template <std::uint64_t (*newlines)(const char*)>
+Count lineEndCountOfMask(const char* p) {
+  return static_cast<Count>(__builtin_popcountll(newlines(p)));
+}
 
 #endif  // ZEPTOR_REPORT_TAG_SEARCH_MASK_H_

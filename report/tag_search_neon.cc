@@ -47,4 +47,5 @@ std::uint64_t newlinesNeon(const char* p) {
 
 }  // namespace
 
-ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsNeon, newlinesNeon)
+ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsNeon, newlinesNeon,
+                                 lineEndCountOfMask<newlinesNeon>)

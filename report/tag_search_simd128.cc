@@ -38,4 +38,5 @@ std::uint64_t newlinesSimd128(const char* p) {
 
 }  // namespace
 
-ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSimd128, newlinesSimd128)
+ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSimd128, newlinesSimd128,
+                                 lineEndCountOfMask<newlinesSimd128>)

@@ -46,6 +46,19 @@ std::uint64_t newlinesSse2(const char* p) {
   return mask;
 }
 
+// x86-64 CPUs need not count bits in one instruction (popcnt), and
+// without it a mask's count is a library call: the compares' lanes are
+// summed instead.
+Count lineEndCountSse2(const char* p) {
+  __m128i ends = _mm_setzero_si128();
+  for (unsigned i = 0; i < 64; i += 16) {
+    ends = _mm_sub_epi8(ends, _mm_cmpeq_epi8(load(p + i), _mm_set1_epi8('\n')));
+  }
+  const __m128i sums = _mm_sad_epu8(ends, _mm_setzero_si128());
+  return static_cast<Count>(_mm_cvtsi128_si64(sums)) +
+         static_cast<Count>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
 }  // namespace
 
-ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSse2, newlinesSse2)
+ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSse2, newlinesSse2, lineEndCountSse2)
