@@ -109,17 +109,22 @@ LineEnd findLineEnd(const char* p, size_t size) {
   return readDecimalField(text.data() + value_column, tagged.value_width);
 }
 
-// True when `line`, `length` bytes before its line end or carriage return
-// (kTagLineReach when longer), holds the tag of `tagged` at `offset` and
-// its whole field: the field is then read as it is. (A carriage return
-// that ends the line inside the field stops the number there as the line's
-// end does.)
+// True when `line` holds the tag of `tagged` at `offset` and reaches the
+// end of its value field: the field is then read as it is. (A carriage
+// return that ends the line inside the field stops the number there as
+// the line's end does.)
 [[gnu::always_inline]] inline bool holdsWholeField(const char* line,
-                                                   size_t length, size_t offset,
+                                                   size_t offset,
                                                    const TaggedField& tagged) {
-  return length >= offset + tagged.value_column + tagged.value_width &&
-         std::memcmp(line + offset + kTagColumn, tagged.tag.data(),
-                     tagged.tag.size()) == 0;
+  return std::memcmp(line + offset + kTagColumn, tagged.tag.data(),
+                     tagged.tag.size()) == 0 &&
+         !lineEndWithin(line, offset + tagged.value_column + tagged.value_width);
+}
+
+// Where the field of `tagged` ends in `line`.
+const char* fieldEnd(const char* line, size_t offset,
+                     const TaggedField& tagged) {
+  return line + offset + tagged.value_column + tagged.value_width;
 }
 
 [[gnu::always_inline]] inline double readField(const char* line, size_t offset,
@@ -227,83 +232,63 @@ const char* Scanner::consumeRest(const char* p, const char* end) {
   return p + line.length + 1;
 }
 
-// Returns the next line start in the block that may start a tag, or one
-// whose tag start lies past the block's end; or the end, with the rest of
-// the last line to skip, when there is none. A scan that numbers lines
-// counts those it skips.
-const char* Scanner::skipUntaggedLines(const char* p, const char* end) {
+// Reads every tagged line of the block, and returns the start of the first
+// line that may start a tag and lies less than kTagLineReach bytes before
+// the block's end, for the examination of whole lines; or the end, with
+// the rest of the last line to skip, when there is none. `p` starts a line.
+const char* Scanner::scanTaggedLines(const char* p, const char* end) {
+  static_assert(
+      kTagLineReach > 1 + kErrorField.value_column + kErrorField.value_width,
+      "a tag line's fields past its reach");
   const size_t column = *offset_ + kTagColumn;
-  if (static_cast<size_t>(end - p) < column + kTagStartWidth ||
-      startsTag(p + column)) {
-    return p;
+  const auto left = static_cast<size_t>(end - p);
+  if (left < column + kTagStartWidth) return p;
+  if (startsTag(p + column)) {
+    if (left < kTagLineReach) return p;
+    p = readTagLine(p);
   }
-  return findTaggedLineAfter(p, end);
+  const TagSearchStop stop =
+      pairs_ == nullptr
+          ? readTagLines(p, end, column, this)
+          : readTagLinesCounting(p, end, column, this, &line_ends_);
+  return stop.at_tag_line ? stop.at : skipToLastLines(stop.at, end);
 }
 
-// As skipUntaggedLines(), for the lines that start after a line end at or
-// after `p`, which may lie inside a line.
-inline const char* Scanner::findTaggedLineAfter(const char* p,
-                                                const char* end) {
-  const size_t column = *offset_ + kTagColumn;
-  const char* const found =
-      pairs_ == nullptr ? findNextTagLine(p, end, column)
-                        : findNextTagLineCounting(p, end, column, &line_ends_);
-  return found != nullptr ? found : skipToLastLines(p, end);
-}
-
-// Where findTaggedLineAfter() found no tagged line: every line start whose
-// tag start is in the block was tested, and the line ends before
-// newlineLimit() counted. Returns the last line's start when its tag start
-// lies past the block's end, else the end, with the rest to skip.
+// Where the search stopped at its limit `p`: the line after each line end
+// from there on has its tag start past the block's end. Returns the last
+// line's start, else the end, with the rest to skip.
 const char* Scanner::skipToLastLines(const char* p, const char* end) {
-  const size_t column = *offset_ + kTagColumn;
   const std::string_view rest(p, static_cast<size_t>(end - p));
   const size_t last_newline = rest.rfind('\n');
   const char* next = end;
-  if (last_newline != std::string_view::npos &&
-      rest.size() - (last_newline + 1) < column + kTagStartWidth) {
+  if (last_newline != std::string_view::npos) {
     next = p + last_newline + 1;
   } else {
     rest_ = Rest::kSkip;
   }
   if (pairs_ != nullptr) {
-    line_ends_ += static_cast<Count>(
-        std::count(newlineLimit(p, end, column), next, '\n'));
+    line_ends_ += static_cast<Count>(std::count(p, next, '\n'));
   }
   return next;
 }
 
-// Reads every tagged line of the block, and returns the start of the first
-// line that may start a tag and lies less than kTagLineReach bytes before
-// the block's end, for the examination of whole lines; or the end, with
-// the rest of the last line to skip, when there is none.
-const char* Scanner::scanTaggedLines(const char* p, const char* end) {
-  static_assert(
-      kTagLineReach > 1 + kErrorField.value_column + kErrorField.value_width,
-      "a tag line's fields past its reach");
-  for (p = skipUntaggedLines(p, end);
-       static_cast<size_t>(end - p) >= kTagLineReach;) {
-    p = findTaggedLineAfter(readTagLine(p), end);
-  }
-  return p;
-}
-
-// Reads the line at `line`, which starts a tag, and returns its end, where
-// the search for the next goes on, or its reach when its rest holds no
-// field. A line that holds its whole tag and field, the common case, is
-// read at its columns, without examineTagLine()'s tests of a shorter text.
-inline const char* Scanner::readTagLine(const char* line) {
+// Reads the line at `line`, which starts a tag, and returns where the
+// search for the next goes on: the end of its field, or its end or reach
+// when it holds no whole field. A line that holds its whole tag and field,
+// the common case, is read at its columns, without examineTagLine()'s
+// tests of a shorter text.
+const char* Scanner::readTagLine(const char* line) {
   const size_t offset = *offset_;
-  const size_t length = tagLineLength(line);
   if (line[offset + kTagColumn] == kSpacingField.tag[0]) {
-    if (holdsWholeField(line, length, offset, kSpacingField)) {
+    if (holdsWholeField(line, offset, kSpacingField)) {
       takeReading(&spacing_, readField(line, offset, kSpacingField));
-      return line + length;
+      return fieldEnd(line, offset, kSpacingField);
     }
-  } else if (holdsWholeField(line, length, offset, kErrorField)) {
+  } else if (holdsWholeField(line, offset, kErrorField)) {
     takeReading(&error_, readField(line, offset, kErrorField));
-    return line + length;
+    return fieldEnd(line, offset, kErrorField);
   }
+  const size_t length = tagLineLength(line);
   examineTagLine(length == kTagLineReach ? std::string_view(line, length)
                                          : withoutCarriageReturn(line, length));
   return line + length;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "report/order_class.h"
+#include "report/tag_search.h"
 
 // How a scan ended.
 enum class ScanOutcome {
@@ -62,7 +63,7 @@ class PairSink {
 // every column the rules read, and of a version line its text. Lines are
 // numbered only for a scan that hands its pairs on, so that one that only
 // counts keeps skipping lines unseen.
-class Scanner {
+class Scanner : private TagLineReader {
  public:
   // The bytes of a line's head: a longer line is examined by its head alone,
   // and only a version's text is read on to the line's end.
@@ -93,12 +94,10 @@ class Scanner {
   const char* scanLines(const char* p, const char* end);
   const char* continueHead(const char* p, const char* end);
   const char* consumeRest(const char* p, const char* end);
-  const char* skipUntaggedLines(const char* p, const char* end);
-  const char* findTaggedLineAfter(const char* p, const char* end);
-  const char* skipToLastLines(const char* p, const char* end);
   const char* scanTaggedLines(const char* p, const char* end);
+  const char* skipToLastLines(const char* p, const char* end);
   // Reads a line that starts a tag; returns where the search goes on.
-  const char* readTagLine(const char* line);
+  const char* readTagLine(const char* line) override;
   // Keeps the head of a line that the block ends inside.
   void carry(const char* p, const char* end);
 

@@ -29,11 +29,6 @@ inline const char* newlineLimit(const char* begin, const char* end,
   return static_cast<size_t>(end - begin) > reach ? end - reach : begin;
 }
 
-// Returns the first line start p in (begin, end) -- a byte right after a
-// '\n' before newlineLimit() -- with startsTag(p + column), or nullptr when
-// there is none. Defined once per CPU.
-const char* findNextTagLine(const char* begin, const char* end, size_t column);
-
 // The bytes from a line's start that every tag test and value field lies
 // in, at either offset.
 constexpr size_t kTagLineReach = 64;
@@ -43,10 +38,43 @@ constexpr size_t kTagLineReach = 64;
 // kTagLineReach. Defined once per CPU.
 size_t tagLineLength(const char* p);
 
-// As findNextTagLine(), and adds to *line_ends the '\n' bytes it passed: those
-// before the line start found, or before newlineLimit(). A scan that numbers
-// lines counts them where the search finds them anyway.
-const char* findNextTagLineCounting(const char* begin, const char* end,
-                                    size_t column, Count* line_ends);
+// True when a '\n' lies in the `n` bytes from `p`, 16 to kTagLineReach of
+// them, which must be readable. Defined once per CPU.
+bool lineEndWithin(const char* p, size_t n);
+
+// Takes the tag lines that a search finds.
+class TagLineReader {
+ public:
+  // Reads the line at `line`, which starts a tag and whose kTagLineReach
+  // bytes lie before the searched range's end, and returns where the
+  // search goes on: a byte of that line before its '\n', or the '\n'.
+  virtual const char* readTagLine(const char* line) = 0;
+
+ protected:
+  ~TagLineReader() = default;
+};
+
+// Where a search stopped: at a line start that starts a tag less than
+// kTagLineReach bytes before the end, for its line to be examined whole;
+// or at its limit, newlineLimit() of where it last went on, when no line
+// start before that is left.
+struct TagSearchStop {
+  const char* at;
+  bool at_tag_line;
+};
+
+// Hands `reader`, in order, each line start p -- a byte right after a '\n'
+// at or after `begin` -- with startsTag(p + column), going on from where
+// each read returns, until it stops. Defined once per CPU.
+TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
+                           TagLineReader* reader);
+
+// As readTagLines(), and adds to *line_ends the '\n' bytes it passes: those
+// before each line it hands on, before handing it on, and those before
+// where it stops. A scan that numbers lines counts them where the search
+// finds them anyway.
+TagSearchStop readTagLinesCounting(const char* begin, const char* end,
+                                   size_t column, TagLineReader* reader,
+                                   Count* line_ends);
 
 #endif  // ZEPTOR_REPORT_TAG_SEARCH_H_

@@ -28,3 +28,7 @@ __m512i load(const char* p) { return _mm512_loadu_si512(p); }
 
 ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsAvx512, newlinesAvx512,
                                  lineEndCountOfMask<newlinesAvx512>)
+
+bool lineEndWithin(const char* p, size_t n) {
+  return lineEndWithinMask<newlinesAvx512>(p, n);
+}

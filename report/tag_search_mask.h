@@ -13,53 +13,93 @@
 // `lineEndCount(p)` is the number of line ends, as the CPU counts them
 // best.
 //
-// The first two steps test each line end's line. Tag lines often come a
-// few lines apart, and then that costs least. Past them, only the marked
-// line ends are tested: a step then costs its loads and compares whatever
-// the lines hold, and most take no branch but their own, where testing
-// every line end mispredicts about once a step. (Measured on 1 GiB in the
-// page cache, against testing every line end: 12% faster on a file with a
-// tag line in every 10 to 20 lines, 3% slower on one with two in every
-// eight, where marking from the first step was 8% slower.)
-// With kCounting, every line end passed adds one to *line_ends.
+// A step marks the line ends whose next line has a tag initial at the tag
+// column; only those are tested, so that a step costs its loads and
+// compares whatever the lines hold, and most take no branch but their own.
+// A tag line read, the search goes on from where its reading returns, in
+// the same step while that lies in it. With kCounting, the line ends are
+// counted where a step's compares find them anyway: a whole step's in one
+// sum, and before a tag line from its step's mask.
+
+// The first step at or after `p` whose line ends `markedEnds` marks, and
+// its marks; or none (0), where the steps end. The tag column of the line
+// after a line end at p + i is p + i + 1 + column, which a step reads
+// below the limit's reach. Not inlined: the steps between tag lines then
+// keep the compares' constants in registers, where the reading of a tag
+// line would take them.
+struct MarkedStep {
+  const char* p;
+  std::uint64_t marked;
+};
+template <std::uint64_t (*markedEnds)(const char*, const char*),
+          Count (*lineEndCount)(const char*), bool kCounting>
+[[gnu::noinline]] MarkedStep findMarkedStep(const char* p, const char* limit,
+                                            size_t column, Count* line_ends) {
+  for (; limit - p >= 64; p += 64) {
+    const std::uint64_t marked = markedEnds(p, p + column + 1);
+    if (marked != 0) return {p, marked};
+    if (kCounting) *line_ends += lineEndCount(p);
+  }
+  return {p, 0};
+}
+
 template <std::uint64_t (*markedEnds)(const char*, const char*),
           std::uint64_t (*newlines)(const char*),
           Count (*lineEndCount)(const char*), bool kCounting>
-const char* findNextTagLineByMask(const char* begin, const char* end,
-                                  size_t column, Count* line_ends) {
-  const char* limit = newlineLimit(begin, end, column);
+TagSearchStop readTagLinesByMask(const char* begin, const char* end,
+                                 size_t column, TagLineReader* reader,
+                                 Count* line_ends) {
+  const char* const limit = newlineLimit(begin, end, column);
   const char* p = begin;
-  for (int step = 0; step < 2 && limit - p >= 64; ++step, p += 64) {
-    for (std::uint64_t ends = newlines(p); ends != 0; ends &= ends - 1) {
-      if (kCounting) ++*line_ends;
-      const char* line = p + __builtin_ctzll(ends) + 1;
-      if (startsTag(line + column)) return line;
-    }
-  }
-  // The tag column of the line after a line end at p + i is p + i + 1 +
-  // column, which a step reads below the limit's reach.
-  for (; limit - p >= 64; p += 64) {
-    for (std::uint64_t marked = markedEnds(p, p + column + 1); marked != 0;
-         marked &= marked - 1) {
+  for (;;) {
+    const MarkedStep step = findMarkedStep<markedEnds, lineEndCount, kCounting>(
+        p, limit, column, line_ends);
+    p = step.p;
+    if (step.marked == 0) break;
+    const char* resume = p + 64;
+    // The line ends before it are counted (kCounting only).
+    const char* counted = p;
+    for (std::uint64_t marked = step.marked; marked != 0;) {
       const int bit = __builtin_ctzll(marked);
-      const char* line = p + bit + 1;
-      if (startsTag(line + column)) {
-        // The line ends up to this one's.
-        if (kCounting) {
-          *line_ends += static_cast<Count>(__builtin_popcountll(
-              newlines(p) & (~std::uint64_t{0} >> (63 - bit))));
-        }
-        return line;
+      marked &= marked - 1;
+      const char* const line = p + bit + 1;
+      if (p[bit] != '\n' || !startsTag(line + column)) continue;
+      if (kCounting) {
+        *line_ends += static_cast<Count>(__builtin_popcountll(
+            newlines(p) & (~std::uint64_t{0} << (counted - p)) &
+            (~std::uint64_t{0} >> (63 - bit))));
       }
+      if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
+        return {line, true};
+      }
+      const char* const next = reader->readTagLine(line);
+      counted = next;
+      if (next - p >= 64) {
+        resume = next;
+        break;
+      }
+      // The marks before `next` lie in the line read.
+      marked &= ~std::uint64_t{0} << (next - p);
     }
-    if (kCounting) *line_ends += lineEndCount(p);
+    if (kCounting && counted - p < 64) {
+      *line_ends += counted == p
+                        ? lineEndCount(p)
+                        : static_cast<Count>(__builtin_popcountll(
+                              newlines(p) >> (counted - p)));
+    }
+    p = resume;
   }
   for (; p < limit; ++p) {
     if (*p != '\n') continue;
     if (kCounting) ++*line_ends;
-    if (startsTag(p + 1 + column)) return p + 1;
+    const char* const line = p + 1;
+    if (!startsTag(line + column)) continue;
+    if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
+      return {line, true};
+    }
+    p = reader->readTagLine(line) - 1;
   }
-  return nullptr;
+  return {p, false};
 }
 
 // Setting these bits makes either tag initial, 'D' or 'V', the byte
@@ -72,8 +112,8 @@ static_assert(('D' | kTagInitialBits) == kFoldedTagInitial &&
                   ('V' | kTagInitialBits) == kFoldedTagInitial,
               "a fold that misses a tag initial");
 
-// Defines the two searches of a CPU through its `markedEnds`, `newlines`
-// and `lineEndCount`.
+// Defines the searches of a CPU through its `markedEnds`, `newlines` and
+// `lineEndCount`.
 #define ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount) \
   static_assert(kTagLineReach == 64, "a step is one line's reach");          \
   size_t tagLineLength(const char* p) {                                      \
@@ -81,16 +121,23 @@ static_assert(('D' | kTagInitialBits) == kFoldedTagInitial &&
     return ends == 0 ? kTagLineReach                                         \
                      : static_cast<size_t>(__builtin_ctzll(ends));           \
   }                                                                          \
-  const char* findNextTagLine(const char* begin, const char* end,            \
-                              size_t column) {                               \
-    return findNextTagLineByMask<markedEnds, newlines, lineEndCount, false>( \
-        begin, end, column, nullptr);                                        \
+  TagSearchStop readTagLines(const char* begin, const char* end,             \
+                             size_t column, TagLineReader* reader) {         \
+    return readTagLinesByMask<markedEnds, newlines, lineEndCount, false>(    \
+        begin, end, column, reader, nullptr);                                \
   }                                                                          \
-  const char* findNextTagLineCounting(const char* begin, const char* end,    \
-                                      size_t column, Count* line_ends) {     \
-    return findNextTagLineByMask<markedEnds, newlines, lineEndCount, true>(  \
-        begin, end, column, line_ends);                                      \
+  TagSearchStop readTagLinesCounting(const char* begin, const char* end,     \
+                                     size_t column, TagLineReader* reader,   \
+                                     Count* line_ends) {                     \
+    return readTagLinesByMask<markedEnds, newlines, lineEndCount, true>(     \
+        begin, end, column, reader, line_ends);                              \
   }
+
+// Whether a line end lies in the `n` bytes from `p`, from a step's mask.
+template <std::uint64_t (*newlines)(const char*)>
+bool lineEndWithinMask(const char* p, size_t n) {
+  return (newlines(p) & (~std::uint64_t{0} >> (64 - n))) != 0;
+}
 
 // The line ends of a step counted from its mask, for CPUs that count bits
 // in one instruction.

@@ -49,3 +49,7 @@ std::uint64_t newlinesNeon(const char* p) {
 
 ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsNeon, newlinesNeon,
                                  lineEndCountOfMask<newlinesNeon>)
+
+bool lineEndWithin(const char* p, size_t n) {
+  return lineEndWithinMask<newlinesNeon>(p, n);
+}

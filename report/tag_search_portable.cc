@@ -9,17 +9,24 @@ namespace {
 
 // With kCounting, every line end passed adds one to *line_ends.
 template <bool kCounting>
-const char* findByLineEnds(const char* begin, const char* end, size_t column,
-                           Count* line_ends) {
-  const char* limit = newlineLimit(begin, end, column);
-  for (const char* p = begin; p < limit; ++p) {
-    p = static_cast<const char*>(
-        std::memchr(p, '\n', static_cast<size_t>(limit - p)));
-    if (p == nullptr) return nullptr;
+TagSearchStop readByLineEnds(const char* begin, const char* end, size_t column,
+                             TagLineReader* reader, Count* line_ends) {
+  const char* const limit = newlineLimit(begin, end, column);
+  const char* p = begin;
+  for (; p < limit; ++p) {
+    const void* newline =
+        std::memchr(p, '\n', static_cast<size_t>(limit - p));
+    if (newline == nullptr) return {limit, false};
+    p = static_cast<const char*>(newline);
     if (kCounting) ++*line_ends;
-    if (startsTag(p + 1 + column)) return p + 1;
+    const char* const line = p + 1;
+    if (!startsTag(line + column)) continue;
+    if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
+      return {line, true};
+    }
+    p = reader->readTagLine(line) - 1;
   }
-  return nullptr;
+  return {p, false};
 }
 
 }  // namespace
@@ -31,11 +38,17 @@ size_t tagLineLength(const char* p) {
              : static_cast<size_t>(static_cast<const char*>(newline) - p);
 }
 
-const char* findNextTagLine(const char* begin, const char* end, size_t column) {
-  return findByLineEnds<false>(begin, end, column, nullptr);
+bool lineEndWithin(const char* p, size_t n) {
+  return std::memchr(p, '\n', n) != nullptr;
 }
 
-const char* findNextTagLineCounting(const char* begin, const char* end,
-                                    size_t column, Count* line_ends) {
-  return findByLineEnds<true>(begin, end, column, line_ends);
+TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
+                           TagLineReader* reader) {
+  return readByLineEnds<false>(begin, end, column, reader, nullptr);
+}
+
+TagSearchStop readTagLinesCounting(const char* begin, const char* end,
+                                   size_t column, TagLineReader* reader,
+                                   Count* line_ends) {
+  return readByLineEnds<true>(begin, end, column, reader, line_ends);
 }

@@ -40,3 +40,7 @@ std::uint64_t newlinesSimd128(const char* p) {
 
 ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSimd128, newlinesSimd128,
                                  lineEndCountOfMask<newlinesSimd128>)
+
+bool lineEndWithin(const char* p, size_t n) {
+  return lineEndWithinMask<newlinesSimd128>(p, n);
+}

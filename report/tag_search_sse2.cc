@@ -19,15 +19,19 @@ std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
          << shift;
 }
 
+// Marks a byte when the byte `initials` - p on, folded, less it gives the
+// difference of a folded tag initial and a line end: a line end before a
+// tag initial always, other pairs seldom (a digit before a small letter),
+// and the search tests each mark. One subtraction spares the compare and
+// the AND of a line end's own test.
 [[gnu::always_inline]] inline std::uint64_t markedEndsSse2(
     const char* p, const char* initials) {
   __m128i marked[4];
   for (unsigned i = 0; i < 4; ++i) {
-    const __m128i ends = _mm_cmpeq_epi8(load(p + 16 * i), _mm_set1_epi8('\n'));
-    const __m128i tags = _mm_cmpeq_epi8(
-        _mm_or_si128(load(initials + 16 * i), _mm_set1_epi8(kTagInitialBits)),
-        _mm_set1_epi8(kFoldedTagInitial));
-    marked[i] = _mm_and_si128(ends, tags);
+    const __m128i folded =
+        _mm_or_si128(load(initials + 16 * i), _mm_set1_epi8(kTagInitialBits));
+    marked[i] = _mm_cmpeq_epi8(_mm_sub_epi8(folded, load(p + 16 * i)),
+                               _mm_set1_epi8(kFoldedTagInitial - '\n'));
   }
   // Most steps mark nothing: one movemask tells.
   const __m128i any = _mm_or_si128(_mm_or_si128(marked[0], marked[1]),
@@ -62,3 +66,13 @@ Count lineEndCountSse2(const char* p) {
 }  // namespace
 
 ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSse2, newlinesSse2, lineEndCountSse2)
+
+// The compares ORed, one movemask: the last 16 bytes end at `n`.
+bool lineEndWithin(const char* p, size_t n) {
+  const __m128i newline = _mm_set1_epi8('\n');
+  __m128i ends = _mm_cmpeq_epi8(load(p + n - 16), newline);
+  for (size_t i = 0; i + 16 < n; i += 16) {
+    ends = _mm_or_si128(ends, _mm_cmpeq_epi8(load(p + i), newline));
+  }
+  return _mm_movemask_epi8(ends) != 0;
+}

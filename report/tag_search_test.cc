@@ -3,94 +3,168 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The contract spelled out one byte at a time.
-const char* referenceSearch(const char* begin, const char* end, size_t column) {
-  for (const char* p = begin; p + 1 + column + 1 < end; ++p) {
-    if (*p == '\n' && (p[1 + column] == 'D' || p[1 + column] == 'V') &&
-        p[2 + column] == (p[1 + column] == 'D' ? 'I' : 'E')) {
-      return p + 1;
+// What a search did: the lines it handed on, the line ends counted before
+// each, and where it stopped.
+struct Search {
+  std::vector<const char*> lines;
+  std::vector<Count> line_ends_before;
+  TagSearchStop stop;
+};
+
+// Reads each line handed on by going on `resume` bytes into it, or from
+// its '\n' when that comes first.
+class Reader : public TagLineReader {
+ public:
+  Reader(size_t resume, const Count* line_ends)
+      : resume_(resume), line_ends_(line_ends) {}
+  const char* readTagLine(const char* line) override {
+    search.lines.push_back(line);
+    if (line_ends_ != nullptr) search.line_ends_before.push_back(*line_ends_);
+    const void* newline = std::memchr(line, '\n', resume_);
+    return newline ? static_cast<const char*>(newline) : line + resume_;
+  }
+  Search search{};
+
+ private:
+  const size_t resume_;
+  const Count* const line_ends_;
+};
+
+// The contract spelled out one byte at a time; adds the line ends passed
+// to *line_ends.
+Search referenceSearch(const char* begin, const char* end, size_t column,
+                       size_t resume, Count* line_ends) {
+  Reader reader(resume, line_ends);
+  const char* p = begin;
+  while (p < newlineLimit(p, end, column)) {
+    if (*p++ != '\n') continue;
+    ++*line_ends;
+    if ((p[column] == 'D' && p[column + 1] == 'I') ||
+        (p[column] == 'V' && p[column + 1] == 'E')) {
+      if (end - p < static_cast<std::ptrdiff_t>(kTagLineReach)) {
+        reader.search.stop = {p, true};
+        return reader.search;
+      }
+      p = reader.readTagLine(p);
     }
   }
-  return nullptr;
+  reader.search.stop = {p, false};
+  return reader.search;
 }
 
-// Requires the build's search to find what the reference finds from every
-// line start of `text` on.
-void expectSameAsReference(const std::string& text, size_t column) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  for (const char* p = begin; p != nullptr && p < end;) {
-    const char* expected = referenceSearch(p, end, column);
-    ASSERT_EQ(expected, findNextTagLine(p, end, column))
-        << "from " << (p - begin) << " column " << column;
-    // The counting search finds the same, and counts the line ends before
-    // what it found, or before the limit.
-    const char* passed = expected ? expected : newlineLimit(p, end, column);
-    Count line_ends = 1;
-    ASSERT_EQ(expected, findNextTagLineCounting(p, end, column, &line_ends));
-    ASSERT_EQ(1 + static_cast<Count>(std::count(p, std::max(p, passed), '\n')),
-              line_ends)
-        << "from " << (p - begin) << " column " << column;
-    p = expected;
+// Requires the build's searches, counting and not, to hand on the lines
+// the reference hands on and stop where it does, from several starts in
+// `text`.
+void expectSameAsReference(const std::string& text, size_t column,
+                           size_t resume) {
+  const char* const end = text.data() + text.size();
+  for (size_t start : {size_t{0}, size_t{1}, text.size() / 3, text.size()}) {
+    const char* const begin = text.data() + std::min(start, text.size());
+    Count expected_ends = 0;
+    const Search expected =
+        referenceSearch(begin, end, column, resume, &expected_ends);
+    Reader plain(resume, nullptr);
+    const TagSearchStop stop = readTagLines(begin, end, column, &plain);
+    Count line_ends = 0;
+    Reader counting(resume, &line_ends);
+    const TagSearchStop counted_stop =
+        readTagLinesCounting(begin, end, column, &counting, &line_ends);
+    const auto where = [&] {
+      return testing::Message()
+             << "from " << (begin - text.data()) << " of " << text.size()
+             << ", column " << column << ", resume " << resume;
+    };
+    ASSERT_EQ(expected.lines, plain.search.lines) << where();
+    ASSERT_EQ(expected.lines, counting.search.lines) << where();
+    ASSERT_EQ(expected.line_ends_before, counting.search.line_ends_before)
+        << where();
+    for (const TagSearchStop& real : {stop, counted_stop}) {
+      ASSERT_EQ(expected.stop.at, real.at) << where();
+      ASSERT_EQ(expected.stop.at_tag_line, real.at_tag_line) << where();
+    }
+    ASSERT_EQ(expected_ends, line_ends) << where();
   }
 }
 
-TEST(TagSearchTest, FindsLineStartsWithATagStartAtTheColumn) {
-  const std::string text = "xxDI\nxxDI\nABCVE\nxxVE\nxxDX\n";
+// Goes on from each line handed on a few bytes in, at its field's end or
+// at its reach.
+constexpr size_t kResumes[] = {1, 35, 63, 64};
+
+TEST(TagSearchTest, HandsOnLineStartsWithATagStartAtTheColumn) {
+  const std::string text = "xxDI\nxxDI\nABCVE\nxxVE\nxxDX\n" +
+                           std::string(kTagLineReach, '\n');
   const char* begin = text.data();
   const char* end = begin + text.size();
   // The byte at `begin` is not after a line end: never a candidate.
-  EXPECT_EQ(begin + 5, findNextTagLine(begin, end, 2));
-  EXPECT_EQ(begin + 16, findNextTagLine(begin + 6, end, 2));
-  EXPECT_EQ(begin + 10, findNextTagLine(begin, end, 3));
-  EXPECT_EQ(nullptr, findNextTagLine(begin + 17, end, 2));
+  Reader column2(1, nullptr);
+  readTagLines(begin, end, 2, &column2);
+  EXPECT_EQ((std::vector<const char*>{begin + 5, begin + 16}),
+            column2.search.lines);
+  Reader column3(1, nullptr);
+  readTagLines(begin, end, 3, &column3);
+  EXPECT_EQ(std::vector<const char*>{begin + 10}, column3.search.lines);
 }
 
 TEST(TagSearchTest, NeverTestsBytesAtOrPastTheEnd) {
   const std::string text = "ab\nxDI";
   const char* begin = text.data();
-  // Both bytes of the second line's tag start are in the range.
-  EXPECT_EQ(begin + 3, findNextTagLine(begin, begin + 6, 1));
+  Reader reader(1, nullptr);
+  // Both bytes of the second line's tag start are in the range: its line
+  // is left whole, as its reach passes the end.
+  const TagSearchStop stop = readTagLines(begin, begin + 6, 1, &reader);
+  EXPECT_EQ(begin + 3, stop.at);
+  EXPECT_TRUE(stop.at_tag_line);
   // Its second byte lies past the end.
-  EXPECT_EQ(nullptr, findNextTagLine(begin, begin + 5, 1));
+  EXPECT_FALSE(readTagLines(begin, begin + 5, 1, &reader).at_tag_line);
+  EXPECT_TRUE(reader.search.lines.empty());
 }
 
 // Inputs a vector step could get wrong: a tag line on either side of each
 // 64-byte step and at the very end, lines shorter than the tag column, CR
-// LF ends, and no final line end.
+// LF ends, no final line end, and tag lines read into the next step.
 TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
   const size_t kColumn = 9;
   const std::string tag = std::string(kColumn, ' ') + "DISTANCE=";
+  const std::string tail(kTagLineReach, 'x');
   for (size_t filler = 0; filler < 140; ++filler) {
     SCOPED_TRACE(filler);
     const std::string lead(filler, 'x');
-    expectSameAsReference(lead + "\n" + tag + "\n", kColumn);
-    expectSameAsReference(lead + "\n" + tag, kColumn);
-    expectSameAsReference(lead + "\nVE\n\n" + tag.substr(0, kColumn + 1),
-                          kColumn);
-    expectSameAsReference(lead + "\r\n" + tag + "\r\n" + lead + "\r\n" + tag,
-                          kColumn);
-    expectSameAsReference(lead + "\n\n\n" + std::string(kColumn, 'x') + "VE",
-                          kColumn);
+    for (size_t resume : kResumes) {
+      expectSameAsReference(lead + "\n" + tag + "\n" + tail, kColumn, resume);
+      expectSameAsReference(lead + "\n" + tag, kColumn, resume);
+      expectSameAsReference(lead + "\nVE\n\n" + tag.substr(0, kColumn + 1),
+                            kColumn, resume);
+      expectSameAsReference(
+          lead + "\r\n" + tag + "\r\n" + lead + "\r\n" + tag + "\n" + tail,
+          kColumn, resume);
+      expectSameAsReference(lead + "\n\n\n" + std::string(kColumn, 'x') + "VE",
+                            kColumn, resume);
+      expectSameAsReference(lead + "\n" + tag + "\n" + tag + tail + "\n" + tag +
+                                tail + tail,
+                            kColumn, resume);
+    }
   }
 }
 
 TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
-  // Line ends, tag letters, and bytes a vector compare could mistake for a
-  // line end (its neighbours, with the high bit set, NUL).
-  const char kBytes[] = "\n\nDIVExD V\n\r\t\v\x8a\xff\x00";
+  // Line ends, tag letters, the letters a folded compare takes for tag
+  // initials, and bytes a vector compare could mistake for a line end (its
+  // neighbours, with the high bit set, NUL).
+  const char kBytes[] = "\n\nDIVExD V\nFT\r\t\v\x8a\xff\x00";
   std::mt19937 random(8);
   std::uniform_int_distribution<size_t> pick(0, sizeof kBytes - 2);
   std::uniform_int_distribution<size_t> length(0, 300);
   for (int round = 0; round < 20000; ++round) {
     std::string text(length(random), 'x');
     for (char& c : text) c = random() % 3 == 0 ? kBytes[pick(random)] : 'x';
-    expectSameAsReference(text, random() % 12);
+    expectSameAsReference(text, random() % 12, kResumes[random() % 4]);
     if (HasFatalFailure()) return;
   }
 }
