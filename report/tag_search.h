@@ -2,27 +2,31 @@
 #define ZEPTOR_REPORT_TAG_SEARCH_H_
 
 #include <cstddef>
+#include <cstring>
 
 #include "report/order_class.h"
 
 // Once a file's offset and version are known, only a line that starts a tag
-// ("DI" of "DISTANCE=", "VE" of "VERT.ANG.=") at the tag column can change
-// the counts, and the scanner skips every other line unseen. This file holds
-// that whole contract: how far into a line the search looks and which line
-// starts it tests. Each CPU's search is in a file of its own, chosen when
-// zeptor is built.
+// ("DISTANCE=" or "VERT.ANG.=") at the tag column can change the counts, and
+// the scanner skips every other line unseen. This file holds that whole
+// contract: how far into a line the search looks and which line starts it
+// tests. Each CPU's search is in a file of its own, chosen when zeptor is
+// built.
 
-// How many bytes from the tag column decide whether a line starts a tag.
-constexpr size_t kTagStartWidth = 2;
+// How many bytes from the tag column decide whether a line starts a tag:
+// the first nine of each, "DISTANCE=" and "VERT.ANG.".
+constexpr size_t kTagStartWidth = 9;
 
-// True when `text` starts with "DI" or "VE"; `text` must hold two bytes.
+// True when `text` starts with "DISTANCE=" or "VERT.ANG."; `text` must
+// hold kTagStartWidth bytes.
 inline bool startsTag(const char* text) {
-  return (text[0] == 'D' && text[1] == 'I') ||
-         (text[0] == 'V' && text[1] == 'E');
+  return std::memcmp(text, "DISTANCE=", kTagStartWidth) == 0 ||
+         std::memcmp(text, "VERT.ANG.", kTagStartWidth) == 0;
 }
 
 // Returns the end of the range in which a '\n' has the whole tag start of
-// the line after it, `column` + 1 to `column` + 2 bytes on, before `end`.
+// the line after it, `column` + 1 to `column` + kTagStartWidth bytes on,
+// before `end`.
 inline const char* newlineLimit(const char* begin, const char* end,
                                 size_t column) {
   const size_t reach = column + kTagStartWidth;

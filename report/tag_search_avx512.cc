@@ -12,12 +12,12 @@ namespace {
 __m512i load(const char* p) { return _mm512_loadu_si512(p); }
 
 [[gnu::always_inline]] inline std::uint64_t markedEndsAvx512(
-    const char* p, const char* initials) {
+    const char* p, const char* marks) {
   const __mmask64 ends =
       _mm512_cmpeq_epi8_mask(load(p), _mm512_set1_epi8('\n'));
   return _mm512_mask_cmpeq_epi8_mask(
-      ends, _mm512_or_si512(load(initials), _mm512_set1_epi8(kTagInitialBits)),
-      _mm512_set1_epi8(kFoldedTagInitial));
+      ends, _mm512_or_si512(load(marks), _mm512_set1_epi8(kMarkBits)),
+      _mm512_set1_epi8(kFoldedMark));
 }
 
 [[gnu::always_inline]] inline std::uint64_t newlinesAvx512(const char* p) {

@@ -26,13 +26,13 @@ std::uint64_t bitsOf(const uint8x16_t (&lanes)[4]) {
   return vgetq_lane_u64(vreinterpretq_u64_u8(sum), 0);
 }
 
-std::uint64_t markedEndsNeon(const char* p, const char* initials) {
+std::uint64_t markedEndsNeon(const char* p, const char* marks) {
   uint8x16_t marked[4];
   for (unsigned i = 0; i < 4; ++i) {
-    const uint8x16_t initial = load(initials + 16 * i);
+    const uint8x16_t folded = vorrq_u8(load(marks + 16 * i),
+                                       vdupq_n_u8(kMarkBits));
     marked[i] = vandq_u8(vceqq_u8(load(p + 16 * i), vdupq_n_u8('\n')),
-                         vorrq_u8(vceqq_u8(initial, vdupq_n_u8('D')),
-                                  vceqq_u8(initial, vdupq_n_u8('V'))));
+                         vceqq_u8(folded, vdupq_n_u8(kFoldedMark)));
   }
   return bitsOf(marked);
 }

@@ -15,15 +15,14 @@ std::uint64_t bitsOf(v128_t lanes, unsigned shift) {
   return static_cast<std::uint64_t>(wasm_i8x16_bitmask(lanes)) << shift;
 }
 
-std::uint64_t markedEndsSimd128(const char* p, const char* initials) {
+std::uint64_t markedEndsSimd128(const char* p, const char* marks) {
   std::uint64_t mask = 0;
   for (unsigned i = 0; i < 64; i += 16) {
-    const v128_t initial = load(initials + i);
     const v128_t ends = wasm_i8x16_eq(load(p + i), wasm_i8x16_splat('\n'));
-    const v128_t tags =
-        wasm_v128_or(wasm_i8x16_eq(initial, wasm_i8x16_splat('D')),
-                     wasm_i8x16_eq(initial, wasm_i8x16_splat('V')));
-    mask |= bitsOf(wasm_v128_and(ends, tags), i);
+    const v128_t marked =
+        wasm_i8x16_eq(wasm_v128_or(load(marks + i), wasm_i8x16_splat(kMarkBits)),
+                      wasm_i8x16_splat(kFoldedMark));
+    mask |= bitsOf(wasm_v128_and(ends, marked), i);
   }
   return mask;
 }

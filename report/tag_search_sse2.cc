@@ -19,19 +19,19 @@ std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
          << shift;
 }
 
-// Marks a byte when the byte `initials` - p on, folded, less it gives the
-// difference of a folded tag initial and a line end: a line end before a
-// tag initial always, other pairs seldom (a digit before a small letter),
-// and the search tests each mark. One subtraction spares the compare and
+// Marks a byte when the byte `marks` - p on, folded, less it gives the
+// difference of the folded marked byte and a line end: a line end before a
+// marked byte always, other pairs seldom, and then never before a tag
+// start, which the search tests. One subtraction spares the compare and
 // the AND of a line end's own test.
-[[gnu::always_inline]] inline std::uint64_t markedEndsSse2(
-    const char* p, const char* initials) {
+[[gnu::always_inline]] inline std::uint64_t markedEndsSse2(const char* p,
+                                                           const char* marks) {
   __m128i marked[4];
   for (unsigned i = 0; i < 4; ++i) {
     const __m128i folded =
-        _mm_or_si128(load(initials + 16 * i), _mm_set1_epi8(kTagInitialBits));
+        _mm_or_si128(load(marks + 16 * i), _mm_set1_epi8(kMarkBits));
     marked[i] = _mm_cmpeq_epi8(_mm_sub_epi8(folded, load(p + 16 * i)),
-                               _mm_set1_epi8(kFoldedTagInitial - '\n'));
+                               _mm_set1_epi8(kFoldedMark - '\n'));
   }
   // Most steps mark nothing: one movemask tells.
   const __m128i any = _mm_or_si128(_mm_or_si128(marked[0], marked[1]),

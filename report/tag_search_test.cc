@@ -46,8 +46,8 @@ Search referenceSearch(const char* begin, const char* end, size_t column,
   while (p < newlineLimit(p, end, column)) {
     if (*p++ != '\n') continue;
     ++*line_ends;
-    if ((p[column] == 'D' && p[column + 1] == 'I') ||
-        (p[column] == 'V' && p[column + 1] == 'E')) {
+    if (std::string(p + column, kTagStartWidth) == "DISTANCE=" ||
+        std::string(p + column, kTagStartWidth) == "VERT.ANG.") {
       if (end - p < static_cast<std::ptrdiff_t>(kTagLineReach)) {
         reader.search.stop = {p, true};
         return reader.search;
@@ -98,31 +98,31 @@ void expectSameAsReference(const std::string& text, size_t column,
 constexpr size_t kResumes[] = {1, 35, 63, 64};
 
 TEST(TagSearchTest, HandsOnLineStartsWithATagStartAtTheColumn) {
-  const std::string text = "xxDI\nxxDI\nABCVE\nxxVE\nxxDX\n" +
-                           std::string(kTagLineReach, '\n');
+  const std::string text =
+      "xxDISTANCE=\nxxDISTANCE=\nABCVERT.ANG.\nxxVERT.ANG=\nxxDISTANCE.\n" +
+      std::string(kTagLineReach, '\n');
   const char* begin = text.data();
   const char* end = begin + text.size();
   // The byte at `begin` is not after a line end: never a candidate.
   Reader column2(1, nullptr);
   readTagLines(begin, end, 2, &column2);
-  EXPECT_EQ((std::vector<const char*>{begin + 5, begin + 16}),
-            column2.search.lines);
+  EXPECT_EQ(std::vector<const char*>{begin + 12}, column2.search.lines);
   Reader column3(1, nullptr);
   readTagLines(begin, end, 3, &column3);
-  EXPECT_EQ(std::vector<const char*>{begin + 10}, column3.search.lines);
+  EXPECT_EQ(std::vector<const char*>{begin + 24}, column3.search.lines);
 }
 
 TEST(TagSearchTest, NeverTestsBytesAtOrPastTheEnd) {
-  const std::string text = "ab\nxDI";
+  const std::string text = "ab\nxDISTANCE=";
   const char* begin = text.data();
   Reader reader(1, nullptr);
-  // Both bytes of the second line's tag start are in the range: its line
-  // is left whole, as its reach passes the end.
-  const TagSearchStop stop = readTagLines(begin, begin + 6, 1, &reader);
+  // The second line's whole tag start is in the range: its line is left
+  // whole, as its reach passes the end.
+  const TagSearchStop stop = readTagLines(begin, begin + 13, 1, &reader);
   EXPECT_EQ(begin + 3, stop.at);
   EXPECT_TRUE(stop.at_tag_line);
-  // Its second byte lies past the end.
-  EXPECT_FALSE(readTagLines(begin, begin + 5, 1, &reader).at_tag_line);
+  // Its last byte lies past the end.
+  EXPECT_FALSE(readTagLines(begin, begin + 12, 1, &reader).at_tag_line);
   EXPECT_TRUE(reader.search.lines.empty());
 }
 
@@ -154,16 +154,26 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
 }
 
 TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
-  // Line ends, tag letters, the letters a folded compare takes for tag
-  // initials, and bytes a vector compare could mistake for a line end (its
-  // neighbours, with the high bit set, NUL).
-  const char kBytes[] = "\n\nDIVExD V\nFT\r\t\v\x8a\xff\x00";
+  // Line ends, tag starts and near misses, the bytes a folded compare takes
+  // for a marked one, bytes a vector compare could mistake for a line end
+  // (its neighbours, with the high bit set, NUL), and those that, less a
+  // marked byte's fold, give what a line end would.
+  const std::vector<std::string> kPieces = {
+      "\n",        "\n",        "\n",        "DISTANCE=", "VERT.ANG.",
+      "DISTANCE.", "VERT.ANG=", "DX=",       ",-./<=>?",  "\r",
+      "\t",        "\v",        "\x8a",      "\xff",      std::string(1, '\0'),
+      "\"&*BFJ",    "sw{",       "x",         "x",         "x"};
   std::mt19937 random(8);
-  std::uniform_int_distribution<size_t> pick(0, sizeof kBytes - 2);
-  std::uniform_int_distribution<size_t> length(0, 300);
+  std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
+  std::uniform_int_distribution<size_t> pieces(0, 120);
   for (int round = 0; round < 20000; ++round) {
-    std::string text(length(random), 'x');
-    for (char& c : text) c = random() % 3 == 0 ? kBytes[pick(random)] : 'x';
+    std::string text;
+    for (size_t n = pieces(random); n > 0; --n) {
+      const std::string& piece = kPieces[pick(random)];
+      text += piece.size() > 3 && piece[0] != 'D' && piece[0] != 'V'
+                  ? piece.substr(random() % piece.size(), 1)
+                  : piece;
+    }
     expectSameAsReference(text, random() % 12, kResumes[random() % 4]);
     if (HasFatalFailure()) return;
   }
