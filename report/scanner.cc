@@ -9,6 +9,7 @@
 #include "report/decimal.h"
 #include "report/decimal_field.h"
 #include "report/tag_search.h"
+#include "report/tag_search_cpu.h"
 #include "support/trim.h"
 
 // What is read, by 0-based column; o is the offset control, 1 when the file
@@ -109,27 +110,26 @@ LineEnd findLineEnd(const char* p, size_t size) {
   return readDecimalField(text.data() + value_column, tagged.value_width);
 }
 
-// True when `line` holds the tag of `tagged` at `offset` and reaches the
-// end of its value field: the field is then read as it is. (A carriage
-// return that ends the line inside the field stops the number there as
-// the line's end does.)
-[[gnu::always_inline]] inline bool holdsWholeField(const char* line,
-                                                   size_t offset,
-                                                   const TaggedField& tagged) {
-  return std::memcmp(line + offset + kTagColumn, tagged.tag.data(),
-                     tagged.tag.size()) == 0 &&
-         !lineEndWithin(line, offset + tagged.value_column + tagged.value_width);
+// True when `line`, which starts a tag at kOffset, holds the whole tag of
+// `tagged`: the bytes past its start too.
+template <size_t kOffset>
+[[gnu::always_inline]] inline bool holdsWholeTag(const char* line,
+                                                 const TaggedField& tagged) {
+  return std::memcmp(line + kOffset + kTagColumn + kTagStartWidth,
+                     tagged.tag.data() + kTagStartWidth,
+                     tagged.tag.size() - kTagStartWidth) == 0;
 }
 
-// Where the field of `tagged` ends in `line`.
-const char* fieldEnd(const char* line, size_t offset,
-                     const TaggedField& tagged) {
-  return line + offset + tagged.value_column + tagged.value_width;
+// Where the field of `tagged` ends in a line at kOffset.
+template <size_t kOffset>
+constexpr size_t fieldEnd(const TaggedField& tagged) {
+  return kOffset + tagged.value_column + tagged.value_width;
 }
 
-[[gnu::always_inline]] inline double readField(const char* line, size_t offset,
+template <size_t kOffset>
+[[gnu::always_inline]] inline double readField(const char* line,
                                                const TaggedField& tagged) {
-  return readDecimalField(line + offset + tagged.value_column,
+  return readDecimalField(line + kOffset + tagged.value_column,
                           tagged.value_width);
 }
 
@@ -236,21 +236,29 @@ const char* Scanner::consumeRest(const char* p, const char* end) {
 // line that may start a tag and lies less than kTagLineReach bytes before
 // the block's end, for the examination of whole lines; or the end, with
 // the rest of the last line to skip, when there is none. `p` starts a line.
+// With the offset a constant, so are the columns read.
 const char* Scanner::scanTaggedLines(const char* p, const char* end) {
+  return *offset_ == 0 ? scanTaggedLinesAt<0>(p, end)
+                       : scanTaggedLinesAt<1>(p, end);
+}
+
+template <size_t kOffset>
+const char* Scanner::scanTaggedLinesAt(const char* p, const char* end) {
   static_assert(
       kTagLineReach > 1 + kErrorField.value_column + kErrorField.value_width,
       "a tag line's fields past its reach");
-  const size_t column = *offset_ + kTagColumn;
+  constexpr size_t kColumn = kOffset + kTagColumn;
   const auto left = static_cast<size_t>(end - p);
-  if (left < column + kTagStartWidth) return p;
-  if (startsTag(p + column)) {
+  if (left < kColumn + kTagStartWidth) return p;
+  if (startsTag(p + kColumn)) {
     if (left < kTagLineReach) return p;
-    p = readTagLine(p);
+    p = readTagLine<kOffset>(p);
   }
+  auto read = [this](const char* line) { return readTagLine<kOffset>(line); };
   const TagSearchStop stop =
       pairs_ == nullptr
-          ? readTagLines(p, end, column, this)
-          : readTagLinesCounting(p, end, column, this, &line_ends_);
+          ? tag_search::readTagLines<false>(p, end, kColumn, read, nullptr)
+          : tag_search::readTagLines<true>(p, end, kColumn, read, &line_ends_);
   return stop.at_tag_line ? stop.at : skipToLastLines(stop.at, end);
 }
 
@@ -274,21 +282,28 @@ const char* Scanner::skipToLastLines(const char* p, const char* end) {
 
 // Reads the line at `line`, which starts a tag, and returns where the
 // search for the next goes on: the end of its field, or its end or reach
-// when it holds no whole field. A line that holds its whole tag and field,
-// the common case, is read at its columns, without examineTagLine()'s
-// tests of a shorter text.
+// when it holds no whole field. A line that holds its whole tag and no line
+// end before the end of its field, the common case, is read at its columns,
+// without examineTagLine()'s tests of a shorter text. (A carriage return
+// that ends the line inside the field stops the number there as the line's
+// end does.)
+template <size_t kOffset>
 const char* Scanner::readTagLine(const char* line) {
-  const size_t offset = *offset_;
-  if (line[offset + kTagColumn] == kSpacingField.tag[0]) {
-    if (holdsWholeField(line, offset, kSpacingField)) {
-      takeReading(&spacing_, readField(line, offset, kSpacingField));
-      return fieldEnd(line, offset, kSpacingField);
+  using tag_search::lineEndWithin;
+  constexpr size_t kSpacingEnd = fieldEnd<kOffset>(kSpacingField);
+  constexpr size_t kErrorEnd = fieldEnd<kOffset>(kErrorField);
+  if (line[kOffset + kTagColumn] == kSpacingField.tag[0]) {
+    if (holdsWholeTag<kOffset>(line, kSpacingField) &&
+        !lineEndWithin<kSpacingEnd>(line)) {
+      takeReading(&spacing_, readField<kOffset>(line, kSpacingField));
+      return line + kSpacingEnd;
     }
-  } else if (holdsWholeField(line, offset, kErrorField)) {
-    takeReading(&error_, readField(line, offset, kErrorField));
-    return fieldEnd(line, offset, kErrorField);
+  } else if (holdsWholeTag<kOffset>(line, kErrorField) &&
+             !lineEndWithin<kErrorEnd>(line)) {
+    takeReading(&error_, readField<kOffset>(line, kErrorField));
+    return line + kErrorEnd;
   }
-  const size_t length = tagLineLength(line);
+  const size_t length = tag_search::lineLength(line);
   examineTagLine(length == kTagLineReach ? std::string_view(line, length)
                                          : withoutCarriageReturn(line, length));
   return line + length;

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "report/order_class.h"
-#include "report/tag_search.h"
 
 // How a scan ended.
 enum class ScanOutcome {
@@ -63,7 +62,7 @@ class PairSink {
 // every column the rules read, and of a version line its text. Lines are
 // numbered only for a scan that hands its pairs on, so that one that only
 // counts keeps skipping lines unseen.
-class Scanner : private TagLineReader {
+class Scanner {
  public:
   // The bytes of a line's head: a longer line is examined by its head alone,
   // and only a version's text is read on to the line's end.
@@ -95,9 +94,14 @@ class Scanner : private TagLineReader {
   const char* continueHead(const char* p, const char* end);
   const char* consumeRest(const char* p, const char* end);
   const char* scanTaggedLines(const char* p, const char* end);
+  // As scanTaggedLines(), in a file with offset control kOffset.
+  template <size_t kOffset>
+  const char* scanTaggedLinesAt(const char* p, const char* end);
   const char* skipToLastLines(const char* p, const char* end);
-  // Reads a line that starts a tag; returns where the search goes on.
-  const char* readTagLine(const char* line) override;
+  // Reads a line that starts a tag, in a file with offset control kOffset;
+  // returns where the search goes on.
+  template <size_t kOffset>
+  const char* readTagLine(const char* line);
   // Keeps the head of a line that the block ends inside.
   void carry(const char* p, const char* end);
 

@@ -37,27 +37,6 @@ inline const char* newlineLimit(const char* begin, const char* end,
 // in, at either offset.
 constexpr size_t kTagLineReach = 64;
 
-// Returns the length of the line at `p`, before its '\n', when that lies in
-// the kTagLineReach bytes from `p`, which must be readable; else
-// kTagLineReach. Defined once per CPU.
-size_t tagLineLength(const char* p);
-
-// True when a '\n' lies in the `n` bytes from `p`, 16 to kTagLineReach of
-// them, which must be readable. Defined once per CPU.
-bool lineEndWithin(const char* p, size_t n);
-
-// Takes the tag lines that a search finds.
-class TagLineReader {
- public:
-  // Reads the line at `line`, which starts a tag and whose kTagLineReach
-  // bytes lie before the searched range's end, and returns where the
-  // search goes on: a byte of that line before its '\n', or the '\n'.
-  virtual const char* readTagLine(const char* line) = 0;
-
- protected:
-  ~TagLineReader() = default;
-};
-
 // Where a search stopped: at a line start that starts a tag less than
 // kTagLineReach bytes before the end, for its line to be examined whole;
 // or at its limit, newlineLimit() of where it last went on, when no line
@@ -67,18 +46,29 @@ struct TagSearchStop {
   bool at_tag_line;
 };
 
-// Hands `reader`, in order, each line start p -- a byte right after a '\n'
-// at or after `begin` -- with startsTag(p + column), going on from where
-// each read returns, until it stops. Defined once per CPU.
-TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
-                           TagLineReader* reader);
-
-// As readTagLines(), and adds to *line_ends the '\n' bytes it passes: those
-// before each line it hands on, before handing it on, and those before
-// where it stops. A scan that numbers lines counts them where the search
-// finds them anyway.
-TagSearchStop readTagLinesCounting(const char* begin, const char* end,
-                                   size_t column, TagLineReader* reader,
-                                   Count* line_ends);
+// Each CPU's header defines, in namespace tag_search:
+//
+//   size_t lineLength(const char* p);
+// Returns the length of the line at `p`, before its '\n', when that lies in
+// the kTagLineReach bytes from `p`, which must be readable; else
+// kTagLineReach.
+//
+//   template <size_t n> bool lineEndWithin(const char* p);
+// True when a '\n' lies in the `n` bytes from `p`, 16 to kTagLineReach of
+// them, which must be readable.
+//
+//   template <bool kCounting, class ReadTagLine>
+//   TagSearchStop readTagLines(const char* begin, const char* end,
+//                              size_t column, ReadTagLine& read,
+//                              Count* line_ends);
+// Hands `read`, in order, each line start p -- a byte right after a '\n' at
+// or after `begin` -- with startsTag(p + column), going on from where each
+// read returns, until it stops. read(line) is called for a line that
+// starts a tag and whose kTagLineReach bytes lie before `end`, and returns
+// where the search goes on: a byte of that line before its '\n', or the
+// '\n'. With kCounting it adds to *line_ends the '\n' bytes it passes:
+// those before each line it hands on, before handing it on, and those
+// before where it stops. A scan that numbers lines counts them where the
+// search finds them anyway.
 
 #endif  // ZEPTOR_REPORT_TAG_SEARCH_H_

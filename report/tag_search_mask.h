@@ -61,9 +61,10 @@ template <std::uint64_t (*markedEnds)(const char*, const char*),
 
 template <std::uint64_t (*markedEnds)(const char*, const char*),
           std::uint64_t (*newlines)(const char*),
-          Count (*lineEndCount)(const char*), bool kCounting>
+          Count (*lineEndCount)(const char*), bool kCounting,
+          class ReadTagLine>
 TagSearchStop readTagLinesByMask(const char* begin, const char* end,
-                                 size_t column, TagLineReader* reader,
+                                 size_t column, ReadTagLine& read,
                                  Count* line_ends) {
   const char* const limit = newlineLimit(begin, end, column);
   const char* p = begin;
@@ -89,7 +90,7 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
       if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
         return {line, true};
       }
-      const char* const next = reader->readTagLine(line);
+      const char* const next = read(line);
       counted = next;
       if (next - p >= 64) {
         resume = next;
@@ -114,37 +115,27 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
     if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
       return {line, true};
     }
-    p = reader->readTagLine(line) - 1;
+    p = read(line) - 1;
   }
   return {p, false};
 }
 
-// Defines the searches of a CPU through its `markedEnds`, `newlines` and
-// `lineEndCount`.
-#define ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount) \
+// The search of a CPU through its `markedEnds`, `newlines` and
+// `lineEndCount`, as tag_search.h has it.
+#define ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)         \
   static_assert(kTagLineReach == 64, "a step is one line's reach");          \
-  size_t tagLineLength(const char* p) {                                      \
+  inline size_t lineLength(const char* p) {                                  \
     const std::uint64_t ends = newlines(p);                                  \
     return ends == 0 ? kTagLineReach                                         \
                      : static_cast<size_t>(__builtin_ctzll(ends));           \
   }                                                                          \
+  template <bool kCounting, class ReadTagLine>                               \
   TagSearchStop readTagLines(const char* begin, const char* end,             \
-                             size_t column, TagLineReader* reader) {         \
-    return readTagLinesByMask<markedEnds, newlines, lineEndCount, false>(    \
-        begin, end, column, reader, nullptr);                                \
-  }                                                                          \
-  TagSearchStop readTagLinesCounting(const char* begin, const char* end,     \
-                                     size_t column, TagLineReader* reader,   \
-                                     Count* line_ends) {                     \
-    return readTagLinesByMask<markedEnds, newlines, lineEndCount, true>(     \
-        begin, end, column, reader, line_ends);                              \
+                             size_t column, ReadTagLine& read,               \
+                             Count* line_ends) {                             \
+    return readTagLinesByMask<markedEnds, newlines, lineEndCount, kCounting>( \
+        begin, end, column, read, line_ends);                                \
   }
-
-// Whether a line end lies in the `n` bytes from `p`, from a step's mask.
-template <std::uint64_t (*newlines)(const char*)>
-bool lineEndWithinMask(const char* p, size_t n) {
-  return (newlines(p) & (~std::uint64_t{0} >> (64 - n))) != 0;
-}
 
 // The line ends of a step counted from its mask, for CPUs that count bits
 // in one instruction.

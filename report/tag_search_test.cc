@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "report/tag_search_cpu.h"
+
 namespace {
 
 // What a search did: the lines it handed on, the line ends counted before
@@ -19,12 +21,14 @@ struct Search {
 };
 
 // Reads each line handed on by going on `resume` bytes into it, or from
-// its '\n' when that comes first.
-class Reader : public TagLineReader {
+// its '\n' when that comes first, and notes it.
+class Reader {
  public:
   Reader(size_t resume, const Count* line_ends)
       : resume_(resume), line_ends_(line_ends) {}
-  const char* readTagLine(const char* line) override {
+  // Out of line: inlined, GCC 12 takes the pointer kept for one that
+  // dangles.
+  [[gnu::noinline]] const char* operator()(const char* line) {
     search.lines.push_back(line);
     if (line_ends_ != nullptr) search.line_ends_before.push_back(*line_ends_);
     const void* newline = std::memchr(line, '\n', resume_);
@@ -36,6 +40,12 @@ class Reader : public TagLineReader {
   const size_t resume_;
   const Count* const line_ends_;
 };
+
+// The build's search, without counting.
+TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
+                           Reader* reader) {
+  return tag_search::readTagLines<false>(begin, end, column, *reader, nullptr);
+}
 
 // The contract spelled out one byte at a time; adds the line ends passed
 // to *line_ends.
@@ -52,7 +62,7 @@ Search referenceSearch(const char* begin, const char* end, size_t column,
         reader.search.stop = {p, true};
         return reader.search;
       }
-      p = reader.readTagLine(p);
+      p = reader(p);
     }
   }
   reader.search.stop = {p, false};
@@ -74,8 +84,8 @@ void expectSameAsReference(const std::string& text, size_t column,
     const TagSearchStop stop = readTagLines(begin, end, column, &plain);
     Count line_ends = 0;
     Reader counting(resume, &line_ends);
-    const TagSearchStop counted_stop =
-        readTagLinesCounting(begin, end, column, &counting, &line_ends);
+    const TagSearchStop counted_stop = tag_search::readTagLines<true>(
+        begin, end, column, counting, &line_ends);
     const auto where = [&] {
       return testing::Message()
              << "from " << (begin - text.data()) << " of " << text.size()
@@ -175,6 +185,40 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
                   : piece;
     }
     expectSameAsReference(text, random() % 12, kResumes[random() % 4]);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Requires the CPU's test for a line end within `n` bytes to agree with
+// memchr from every start in `text`.
+template <size_t n>
+void expectLineEndWithinAsMemchr(const std::string& text) {
+  for (size_t start = 0; start + kTagLineReach <= text.size(); ++start) {
+    const char* p = text.data() + start;
+    ASSERT_EQ(std::memchr(p, '\n', n) != nullptr,
+              tag_search::lineEndWithin<n>(p))
+        << "from " << start << ", " << n << " bytes";
+  }
+}
+
+TEST(TagSearchTest, FindsALineEndWithinAReachAsByteByByte) {
+  // Line ends far apart, and bytes a compare could mistake for them.
+  const char kBytes[] = "\n\x8a\x0b\t\r";
+  std::mt19937 random(5);
+  for (int round = 0; round < 200; ++round) {
+    std::string text(200, 'x');
+    for (char& c : text) {
+      if (random() % 40 == 0) c = kBytes[random() % (sizeof kBytes - 1)];
+    }
+    expectLineEndWithinAsMemchr<16>(text);
+    expectLineEndWithinAsMemchr<17>(text);
+    expectLineEndWithinAsMemchr<33>(text);
+    expectLineEndWithinAsMemchr<34>(text);
+    expectLineEndWithinAsMemchr<35>(text);
+    expectLineEndWithinAsMemchr<48>(text);
+    expectLineEndWithinAsMemchr<62>(text);
+    expectLineEndWithinAsMemchr<63>(text);
+    expectLineEndWithinAsMemchr<64>(text);
     if (HasFatalFailure()) return;
   }
 }

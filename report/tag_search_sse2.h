@@ -1,5 +1,8 @@
+#ifndef ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
+#define ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
+
 // The tag-line search of x86-64, through SSE2, which every x86-64 CPU has.
-// A build for CPUs with AVX-512BW takes tag_search_avx512.cc instead.
+// A build for CPUs with AVX-512BW takes tag_search_avx512.h instead.
 
 #include <emmintrin.h>
 
@@ -7,13 +10,13 @@
 
 #include "report/tag_search_mask.h"
 
-namespace {
+namespace tag_search {
 
-__m128i load(const char* p) {
+inline __m128i load(const char* p) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
+inline std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
   return static_cast<std::uint64_t>(
              static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)))
          << shift;
@@ -24,8 +27,8 @@ std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
 // marked byte always, other pairs seldom, and then never before a tag
 // start, which the search tests. One subtraction spares the compare and
 // the AND of a line end's own test.
-[[gnu::always_inline]] inline std::uint64_t markedEndsSse2(const char* p,
-                                                           const char* marks) {
+[[gnu::always_inline]] inline std::uint64_t markedEnds(const char* p,
+                                                       const char* marks) {
   __m128i marked[4];
   for (unsigned i = 0; i < 4; ++i) {
     const __m128i folded =
@@ -42,7 +45,7 @@ std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
   return mask;
 }
 
-std::uint64_t newlinesSse2(const char* p) {
+inline std::uint64_t newlines(const char* p) {
   std::uint64_t mask = 0;
   for (unsigned i = 0; i < 64; i += 16) {
     mask |= bitsOf(_mm_cmpeq_epi8(load(p + i), _mm_set1_epi8('\n')), i);
@@ -53,7 +56,7 @@ std::uint64_t newlinesSse2(const char* p) {
 // x86-64 CPUs need not count bits in one instruction (popcnt), and
 // without it a mask's count is a library call: the compares' lanes are
 // summed instead.
-Count lineEndCountSse2(const char* p) {
+inline Count lineEndCount(const char* p) {
   __m128i ends = _mm_setzero_si128();
   for (unsigned i = 0; i < 64; i += 16) {
     ends = _mm_sub_epi8(ends, _mm_cmpeq_epi8(load(p + i), _mm_set1_epi8('\n')));
@@ -63,12 +66,11 @@ Count lineEndCountSse2(const char* p) {
          static_cast<Count>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
 
-}  // namespace
-
-ZEPTOR_DEFINE_TAG_SEARCH_BY_MASK(markedEndsSse2, newlinesSse2, lineEndCountSse2)
-
-// The compares ORed, one movemask: the last 16 bytes end at `n`.
-bool lineEndWithin(const char* p, size_t n) {
+// True when a '\n' lies in the `n` bytes from `p`, 16 to kTagLineReach of
+// them: the compares ORed, one movemask; the last 16 bytes end at `n`.
+template <size_t n>
+bool lineEndWithin(const char* p) {
+  static_assert(n >= 16 && n <= kTagLineReach, "a reach of no vector");
   const __m128i newline = _mm_set1_epi8('\n');
   __m128i ends = _mm_cmpeq_epi8(load(p + n - 16), newline);
   for (size_t i = 0; i + 16 < n; i += 16) {
@@ -76,3 +78,9 @@ bool lineEndWithin(const char* p, size_t n) {
   }
   return _mm_movemask_epi8(ends) != 0;
 }
+
+ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)
+
+}  // namespace tag_search
+
+#endif  // ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
