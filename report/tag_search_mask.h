@@ -61,8 +61,7 @@ template <std::uint64_t (*markedEnds)(const char*, const char*),
 
 template <std::uint64_t (*markedEnds)(const char*, const char*),
           std::uint64_t (*newlines)(const char*),
-          Count (*lineEndCount)(const char*), bool kCounting,
-          class ReadTagLine>
+          Count (*lineEndCount)(const char*), bool kCounting, class ReadTagLine>
 TagSearchStop readTagLinesByMask(const char* begin, const char* end,
                                  size_t column, ReadTagLine& read,
                                  Count* line_ends) {
@@ -74,8 +73,8 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
     p = step.p;
     if (step.marked == 0) break;
     const char* resume = p + 64;
-    // The line ends before it are counted (kCounting only).
-    const char* counted = p;
+    // The line ends before the step (kCounting only).
+    const Count before = kCounting ? *line_ends : 0;
     for (std::uint64_t marked = step.marked; marked != 0;) {
       const int bit = __builtin_ctzll(marked);
       marked &= marked - 1;
@@ -83,28 +82,23 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
       const char* const line = p + bit + 1;
       if (!startsTag(line + column)) continue;
       if (kCounting) {
-        *line_ends += static_cast<Count>(__builtin_popcountll(
-            newlines(p) & (~std::uint64_t{0} << (counted - p)) &
-            (~std::uint64_t{0} >> (63 - bit))));
+        *line_ends =
+            before + static_cast<Count>(__builtin_popcountll(
+                         newlines(p) & (~std::uint64_t{0} >> (63 - bit))));
       }
       if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
         return {line, true};
       }
       const char* const next = read(line);
-      counted = next;
       if (next - p >= 64) {
+        // The line read holds no line end before `next`.
         resume = next;
         break;
       }
       // The marks before `next` lie in the line read.
       marked &= ~std::uint64_t{0} << (next - p);
     }
-    if (kCounting && counted - p < 64) {
-      *line_ends += counted == p
-                        ? lineEndCount(p)
-                        : static_cast<Count>(__builtin_popcountll(
-                              newlines(p) >> (counted - p)));
-    }
+    if (kCounting && resume == p + 64) *line_ends = before + lineEndCount(p);
     p = resume;
   }
   for (; p < limit; ++p) {
@@ -123,18 +117,18 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
 // The search of a CPU through its `markedEnds`, `newlines` and
 // `lineEndCount`, as tag_search.h has it.
 #define ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)         \
-  static_assert(kTagLineReach == 64, "a step is one line's reach");          \
-  inline size_t lineLength(const char* p) {                                  \
-    const std::uint64_t ends = newlines(p);                                  \
-    return ends == 0 ? kTagLineReach                                         \
-                     : static_cast<size_t>(__builtin_ctzll(ends));           \
-  }                                                                          \
-  template <bool kCounting, class ReadTagLine>                               \
-  TagSearchStop readTagLines(const char* begin, const char* end,             \
-                             size_t column, ReadTagLine& read,               \
-                             Count* line_ends) {                             \
+  static_assert(kTagLineReach == 64, "a step is one line's reach");           \
+  inline size_t lineLength(const char* p) {                                   \
+    const std::uint64_t ends = newlines(p);                                   \
+    return ends == 0 ? kTagLineReach                                          \
+                     : static_cast<size_t>(__builtin_ctzll(ends));            \
+  }                                                                           \
+  template <bool kCounting, class ReadTagLine>                                \
+  TagSearchStop readTagLines(const char* begin, const char* end,              \
+                             size_t column, ReadTagLine& read,                \
+                             Count* line_ends) {                              \
     return readTagLinesByMask<markedEnds, newlines, lineEndCount, kCounting>( \
-        begin, end, column, read, line_ends);                                \
+        begin, end, column, read, line_ends);                                 \
   }
 
 // The line ends of a step counted from its mask, for CPUs that count bits

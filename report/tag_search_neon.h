@@ -45,7 +45,8 @@ inline std::uint64_t markedEnds(const char* p, const char* marks) {
 
 inline std::uint64_t newlines(const char* p) {
   uint8x16_t ends[4];
-  for (unsigned i = 0; i < 4; ++i) ends[i] = vceqq_u8(load(p + 16 * i), splat('\n'));
+  for (unsigned i = 0; i < 4; ++i)
+    ends[i] = vceqq_u8(load(p + 16 * i), splat('\n'));
   return bitsOf(ends);
 }
 

@@ -30,8 +30,7 @@ TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
   const char* const limit = newlineLimit(begin, end, column);
   const char* p = begin;
   for (; p < limit; ++p) {
-    const void* newline =
-        std::memchr(p, '\n', static_cast<size_t>(limit - p));
+    const void* newline = std::memchr(p, '\n', static_cast<size_t>(limit - p));
     if (newline == nullptr) return {limit, false};
     p = static_cast<const char*>(newline);
     if (kCounting) ++*line_ends;

@@ -56,8 +56,8 @@ bool lineEndWithin(const char* p) {
   static_assert(n >= 16 && n <= kTagLineReach, "a reach of no vector");
   v128_t ends = wasm_i8x16_eq(load(p + n - 16), wasm_i8x16_splat('\n'));
   for (size_t i = 0; i + 16 < n; i += 16) {
-    ends = wasm_v128_or(ends,
-                        wasm_i8x16_eq(load(p + i), wasm_i8x16_splat('\n')));
+    ends =
+        wasm_v128_or(ends, wasm_i8x16_eq(load(p + i), wasm_i8x16_splat('\n')));
   }
   return wasm_v128_any_true(ends);
 }

@@ -156,9 +156,9 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
           kColumn, resume);
       expectSameAsReference(lead + "\n\n\n" + std::string(kColumn, 'x') + "VE",
                             kColumn, resume);
-      expectSameAsReference(lead + "\n" + tag + "\n" + tag + tail + "\n" + tag +
-                                tail + tail,
-                            kColumn, resume);
+      expectSameAsReference(
+          lead + "\n" + tag + "\n" + tag + tail + "\n" + tag + tail + tail,
+          kColumn, resume);
     }
   }
 }
@@ -169,10 +169,10 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
   // (its neighbours, with the high bit set, NUL), and those that, less a
   // marked byte's fold, give what a line end would.
   const std::vector<std::string> kPieces = {
-      "\n",        "\n",        "\n",        "DISTANCE=", "VERT.ANG.",
-      "DISTANCE.", "VERT.ANG=", "DX=",       ",-./<=>?",  "\r",
-      "\t",        "\v",        "\x8a",      "\xff",      std::string(1, '\0'),
-      "\"&*BFJ",    "sw{",       "x",         "x",         "x"};
+      "\n",        "\n",        "\n",   "DISTANCE=", "VERT.ANG.",
+      "DISTANCE.", "VERT.ANG=", "DX=",  ",-./<=>?",  "\r",
+      "\t",        "\v",        "\x8a", "\xff",      std::string(1, '\0'),
+      "\"&*BFJ",   "sw{",       "x",    "x",         "x"};
   std::mt19937 random(8);
   std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
   std::uniform_int_distribution<size_t> pieces(0, 120);
