@@ -59,6 +59,10 @@ static_assert(kSpacingField.value_column + kSpacingField.value_width >=
                       kDecimalFieldReach,
               "a value field too near its line's start");
 
+// The tag search finds the lines that start these tags.
+static_assert(kSpacingField.tag.substr(0, kTagStartWidth) == kSpacingTagStart &&
+                  kErrorField.tag.substr(0, kTagStartWidth) == kErrorTagStart,
+              "a tag the search does not find");
 // A tag is read only from a line that reaches its value column, which is
 // then always longer than the 17 or 18 characters a tag test needs.
 static_assert(kSpacingField.value_column >= 17 &&

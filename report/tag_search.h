@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "report/order_class.h"
 
@@ -10,18 +11,24 @@
 // ("DISTANCE=" or "VERT.ANG.=") at the tag column can change the counts, and
 // the scanner skips every other line unseen. This file holds that whole
 // contract: how far into a line the search looks and which line starts it
-// tests. Each CPU's search is in a file of its own, chosen when zeptor is
-// built.
+// tests. Each CPU's search is a header of its own (tag_search_sse2.h, ...),
+// inline in the scanner: report/tag_search_cpu.h, which the build writes,
+// includes the one it chose.
 
 // How many bytes from the tag column decide whether a line starts a tag:
-// the first nine of each, "DISTANCE=" and "VERT.ANG.".
+// the first nine of each.
 constexpr size_t kTagStartWidth = 9;
+constexpr std::string_view kSpacingTagStart = "DISTANCE=";
+constexpr std::string_view kErrorTagStart = "VERT.ANG.";
+static_assert(kSpacingTagStart.size() == kTagStartWidth &&
+                  kErrorTagStart.size() == kTagStartWidth,
+              "a tag start of another width");
 
-// True when `text` starts with "DISTANCE=" or "VERT.ANG."; `text` must
-// hold kTagStartWidth bytes.
+// True when `text` starts with a tag start; `text` must hold
+// kTagStartWidth bytes.
 inline bool startsTag(const char* text) {
-  return std::memcmp(text, "DISTANCE=", kTagStartWidth) == 0 ||
-         std::memcmp(text, "VERT.ANG.", kTagStartWidth) == 0;
+  return std::memcmp(text, kSpacingTagStart.data(), kTagStartWidth) == 0 ||
+         std::memcmp(text, kErrorTagStart.data(), kTagStartWidth) == 0;
 }
 
 // Returns the end of the range in which a '\n' has the whole tag start of

@@ -23,9 +23,9 @@
 // "DISTANCE=" and '.' of "VERT.ANG.". Each marked line costs a test and,
 // its step being unforeseeable, a mispredicted branch; in print files few
 // other lines have either at that column, where tag initials are common
-// (the "DX=" lines of a vector listing start with 'D'). Measured on 1 GiB:
-// 4 million fewer marks than the initials gave on a file with three 'D'
-// lines in eight, 12% faster there and 3% on another.
+// (the "DX=" lines of a vector listing start with 'D'). Measured on 1 GiB
+// with a "DX=" line an observation: 2 million fewer marks than the
+// initials gave, the scan 10% faster there and 5% on a denser file.
 constexpr size_t kMarkedTagByte = 8;
 // Setting these bits makes either marked byte, '=' or '.', the byte
 // kFoldedMark (and ",-/<>?" too, which the line's own test refuses): a CPU

@@ -19,7 +19,8 @@ inline std::uint64_t bitsOf(v128_t lanes, unsigned shift) {
 }
 
 // Marks as the SSE2 search does: the folded marked byte less the byte
-// before the line is that of a line end only after one, or before no tag.
+// before the line is kFoldedMark - '\n' after a line end, and otherwise
+// seldom and before no tag start.
 inline std::uint64_t markedEnds(const char* p, const char* marks) {
   v128_t marked[4];
   for (unsigned i = 0; i < 4; ++i) {

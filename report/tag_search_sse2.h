@@ -22,11 +22,11 @@ inline std::uint64_t bitsOf(__m128i lanes, unsigned shift) {
          << shift;
 }
 
-// Marks a byte when the byte `marks` - p on, folded, less it gives the
-// difference of the folded marked byte and a line end: a line end before a
-// marked byte always, other pairs seldom, and then never before a tag
-// start, which the search tests. One subtraction spares the compare and
-// the AND of a line end's own test.
+// Marks the byte at p + i when the byte at marks + i, folded, less it is
+// kFoldedMark - '\n': always for a line end whose line has a marked byte,
+// seldom for other pairs of bytes, and then never before a tag start,
+// which the search tests. The subtraction spares a line end's own compare
+// and the AND.
 [[gnu::always_inline]] inline std::uint64_t markedEnds(const char* p,
                                                        const char* marks) {
   __m128i marked[4];

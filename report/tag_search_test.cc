@@ -160,6 +160,14 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
           lead + "\n" + tag + "\n" + tag + tail + "\n" + tag + tail + tail,
           kColumn, resume);
     }
+    // Lines cut, and blocks ending, at every column of a tag start.
+    for (size_t cut = 0; cut <= tag.size(); ++cut) {
+      expectSameAsReference(
+          lead + "\n" + tag.substr(0, cut) + "\n" + tag + "\n" + tail, kColumn,
+          kResumes[cut % 4]);
+      expectSameAsReference(lead + "\n" + tag.substr(0, cut), kColumn,
+                            kResumes[cut % 4]);
+    }
   }
 }
 
@@ -189,8 +197,8 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
   }
 }
 
-// Requires the CPU's test for a line end within `n` bytes to agree with
-// memchr from every start in `text`.
+// Requires the CPU's test for a line end within `n` bytes, and its line
+// length, to agree with memchr from every start in `text`.
 template <size_t n>
 void expectLineEndWithinAsMemchr(const std::string& text) {
   for (size_t start = 0; start + kTagLineReach <= text.size(); ++start) {
@@ -198,10 +206,16 @@ void expectLineEndWithinAsMemchr(const std::string& text) {
     ASSERT_EQ(std::memchr(p, '\n', n) != nullptr,
               tag_search::lineEndWithin<n>(p))
         << "from " << start << ", " << n << " bytes";
+    const void* newline = std::memchr(p, '\n', kTagLineReach);
+    ASSERT_EQ(newline
+                  ? static_cast<size_t>(static_cast<const char*>(newline) - p)
+                  : kTagLineReach,
+              tag_search::lineLength(p))
+        << "from " << start;
   }
 }
 
-TEST(TagSearchTest, FindsALineEndWithinAReachAsByteByByte) {
+TEST(TagSearchTest, FindsLineEndsWithinAReachAsByteByByte) {
   // Line ends far apart, and bytes a compare could mistake for them.
   const char kBytes[] = "\n\x8a\x0b\t\r";
   std::mt19937 random(5);
