@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "testing/test_param_name.h"
 
@@ -20,6 +22,32 @@ TEST(OrderClassTest, BoundsBelongToTheHigherClass) {
     EXPECT_EQ(row, orderClassOf(std::nextafter(bound, 0.0)));
     EXPECT_EQ(row + 1, orderClassOf(bound));
     EXPECT_EQ(row + 1, orderClassOf(std::nextafter(bound, kInf)));
+  }
+}
+
+// The classes as the bounds count them, against every eighth of a power of
+// two the lookup tells apart, the doubles beside each, and random ratios.
+TEST(OrderClassTest, ClassifiesAsCountingTheBoundsDoes) {
+  const auto counted = [](double ratio) {
+    size_t row = 0;
+    for (size_t i = 0; i + 1 < kOrderClassCount; ++i) {
+      row += ratio >= kOrderClasses[i].ratio_below;
+    }
+    return row;
+  };
+  std::vector<double> ratios = {0.0, -0.0, 5e-324, 0.25, 0.4999, 64, 128};
+  for (double power = 0.25; power <= 128; power *= 2) {
+    for (int eighth = 0; eighth < 8; ++eighth) {
+      const double start = power + power * eighth / 8;
+      ratios.insert(ratios.end(), {start, std::nextafter(start, 0.0),
+                                   std::nextafter(start, kInf)});
+    }
+  }
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> exponent(-3, 7);
+  for (int i = 0; i < 10000; ++i) ratios.push_back(std::exp2(exponent(random)));
+  for (double ratio : ratios) {
+    ASSERT_EQ(counted(ratio), orderClassOf(ratio)) << ratio;
   }
 }
 
