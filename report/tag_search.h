@@ -78,4 +78,28 @@ struct TagSearchStop {
 // before where it stops. A scan that numbers lines counts them where the
 // search finds them anyway.
 
+// readTagLines() one line end at a time, through memchr: the search of the
+// CPUs without a vector search of their own here, and the end of a vector
+// search, past its last step.
+template <bool kCounting, class ReadTagLine>
+TagSearchStop readTagLinesByLineEnds(const char* begin, const char* end,
+                                     size_t column, ReadTagLine& read,
+                                     Count* line_ends) {
+  const char* const limit = newlineLimit(begin, end, column);
+  const char* p = begin;
+  for (; p < limit; ++p) {
+    const void* newline = std::memchr(p, '\n', static_cast<size_t>(limit - p));
+    if (newline == nullptr) return {limit, false};
+    p = static_cast<const char*>(newline);
+    if (kCounting) ++*line_ends;
+    const char* const line = p + 1;
+    if (!startsTag(line + column)) continue;
+    if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
+      return {line, true};
+    }
+    p = read(line) - 1;
+  }
+  return {p, false};
+}
+
 #endif  // ZEPTOR_REPORT_TAG_SEARCH_H_

@@ -101,17 +101,7 @@ TagSearchStop readTagLinesByMask(const char* begin, const char* end,
     if (kCounting && resume == p + 64) *line_ends = before + lineEndCount(p);
     p = resume;
   }
-  for (; p < limit; ++p) {
-    if (*p != '\n') continue;
-    if (kCounting) ++*line_ends;
-    const char* const line = p + 1;
-    if (!startsTag(line + column)) continue;
-    if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
-      return {line, true};
-    }
-    p = read(line) - 1;
-  }
-  return {p, false};
+  return readTagLinesByLineEnds<kCounting>(p, end, column, read, line_ends);
 }
 
 // The search of a CPU through its `markedEnds`, `newlines` and

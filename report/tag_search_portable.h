@@ -23,25 +23,10 @@ bool lineEndWithin(const char* p) {
   return std::memchr(p, '\n', n) != nullptr;
 }
 
-// With kCounting, every line end passed adds one to *line_ends.
 template <bool kCounting, class ReadTagLine>
 TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
                            ReadTagLine& read, Count* line_ends) {
-  const char* const limit = newlineLimit(begin, end, column);
-  const char* p = begin;
-  for (; p < limit; ++p) {
-    const void* newline = std::memchr(p, '\n', static_cast<size_t>(limit - p));
-    if (newline == nullptr) return {limit, false};
-    p = static_cast<const char*>(newline);
-    if (kCounting) ++*line_ends;
-    const char* const line = p + 1;
-    if (!startsTag(line + column)) continue;
-    if (end - line < static_cast<std::ptrdiff_t>(kTagLineReach)) {
-      return {line, true};
-    }
-    p = read(line) - 1;
-  }
-  return {p, false};
+  return readTagLinesByLineEnds<kCounting>(begin, end, column, read, line_ends);
 }
 
 }  // namespace tag_search
