@@ -159,10 +159,12 @@ with_wine_server = $(wine) wineserver -w; $(wine) wineserver -p && \
 	  exit $$status; }
 
 # Builds for Windows with MinGW-w64 and runs every test under Wine; the
-# end-to-end tests run zeptor.exe from a driver built for this machine.
+# end-to-end tests run zeptor.exe from a driver built for this machine. A
+# test that fails is run once more: Wine has been seen to end a test
+# program as it starts, before any of its output (once in seven runs).
 windows: all windows-build
 	$(call with_wine_server,cd build-windows && $(wine) ctest \
-	  --output-on-failure --no-tests=error -j $(JOBS))
+	  --output-on-failure --no-tests=error --repeat until-pass:2 -j $(JOBS))
 
 # The build runs the test programs to list their tests. Wine's first start
 # makes its prefix, which takes many seconds.
