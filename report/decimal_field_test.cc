@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "report/decimal.h"
+#include "report/decimal_field_cpu.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "report/decimal.h"
 #include "report/decimal_field.h"
+#include "report/decimal_field_cpu.h"
 #include "report/tag_search.h"
 #include "report/tag_search_cpu.h"
 #include "support/trim.h"

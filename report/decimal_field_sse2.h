@@ -1,6 +1,9 @@
+#ifndef ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
+#define ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
+
 // The fields of x86-64, through SSE2: the 16 bytes that end at a field's
 // end are classified in a few compares, and its digits folded to an
-// integer in three multiply-adds. (About 72 instructions a number, against
+// integer in three multiply-adds. (About 60 instructions a number, against
 // 150 and three loop exits byte by byte.)
 
 #include <emmintrin.h>
@@ -11,32 +14,32 @@
 #include "report/decimal.h"
 #include "report/decimal_field.h"
 
-namespace {
+namespace decimal_field {
 
-constexpr unsigned kAllLanes = 0xFFFF;
+inline constexpr unsigned kAllLanes = 0xFFFF;
 
 // Lanes [16, 32) all ones: loading 16 bytes from kLanesFrom + 16 - k gives
 // the first k lanes zero, the rest ones.
-alignas(16) constexpr unsigned char kLanesFrom[32] = {
+alignas(16) inline constexpr unsigned char kLanesFrom[32] = {
     0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
     0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-__m128i lanesFrom(size_t k) {
+inline __m128i lanesFrom(size_t k) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesFrom + 16 - k));
 }
 
 // 10 to the power of the digits after a point in lane j (16: none).
-constexpr double kScales[17] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10,
-                                1e9,  1e8,  1e7,  1e6,  1e5,  1e4,
-                                1e3,  1e2,  1e1,  1e0,  1e0};
+inline constexpr double kScales[17] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10,
+                                       1e9,  1e8,  1e7,  1e6,  1e5,  1e4,
+                                       1e3,  1e2,  1e1,  1e0,  1e0};
 
-unsigned lanes(__m128i mask) {
+inline unsigned lanes(__m128i mask) {
   return static_cast<unsigned>(_mm_movemask_epi8(mask));
 }
 
 // The value of 16 digit values, the first lane the most significant.
-std::uint64_t sixteenDigits(__m128i digits) {
+inline std::uint64_t sixteenDigits(__m128i digits) {
   const __m128i zero = _mm_setzero_si128();
   // Pairs, fours, eights: each a multiply-add of neighbouring lanes.
   const __m128i pairs = _mm_packs_epi32(
@@ -51,9 +54,14 @@ std::uint64_t sixteenDigits(__m128i digits) {
   return std::uint64_t{high} * 100000000 + low;
 }
 
-}  // namespace
+}  // namespace decimal_field
 
-double readDecimalField(const char* field, size_t width) {
+// Inlined, so that where `width` is a constant so is every mask of it.
+[[gnu::always_inline]] inline double readDecimalField(const char* field,
+                                                      size_t width) {
+  using decimal_field::kAllLanes;
+  using decimal_field::lanes;
+  using decimal_field::lanesFrom;
   const char* const start = field + width - kDecimalFieldReach;
   const __m128i bytes =
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
@@ -82,5 +90,8 @@ double readDecimalField(const char* field, size_t width) {
   const __m128i closed =
       _mm_or_si128(_mm_slli_si128(_mm_andnot_si128(after, values_only), 1),
                    _mm_and_si128(after, values_only));
-  return static_cast<double>(sixteenDigits(closed)) / kScales[point];
+  return static_cast<double>(decimal_field::sixteenDigits(closed)) /
+         decimal_field::kScales[point];
 }
+
+#endif  // ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_

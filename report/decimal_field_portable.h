@@ -1,0 +1,17 @@
+#ifndef ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
+#define ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
+
+// The fields of CPUs without a vector reading of their own here: byte by
+// byte.
+
+#include <cstddef>
+#include <string_view>
+
+#include "report/decimal.h"
+#include "report/decimal_field.h"
+
+inline double readDecimalField(const char* field, size_t width) {
+  return readDecimal(std::string_view(field, width));
+}
+
+#endif  // ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
