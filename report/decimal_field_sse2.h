@@ -3,8 +3,8 @@
 
 // The fields of x86-64, through SSE2: the 16 bytes that end at a field's
 // end are classified in a few compares, and its digits folded to an
-// integer in three multiply-adds. (About 60 instructions a number, against
-// 150 and three loop exits byte by byte.)
+// integer in three multiply-adds. (72 instructions a number through a
+// call, fewer inline, against 150 and three loop exits byte by byte.)
 
 #include <emmintrin.h>
 
@@ -60,8 +60,10 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
 [[gnu::always_inline]] inline double readDecimalField(const char* field,
                                                       size_t width) {
   using decimal_field::kAllLanes;
+  using decimal_field::kScales;
   using decimal_field::lanes;
   using decimal_field::lanesFrom;
+  using decimal_field::sixteenDigits;
   const char* const start = field + width - kDecimalFieldReach;
   const __m128i bytes =
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));
@@ -90,8 +92,7 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
   const __m128i closed =
       _mm_or_si128(_mm_slli_si128(_mm_andnot_si128(after, values_only), 1),
                    _mm_and_si128(after, values_only));
-  return static_cast<double>(decimal_field::sixteenDigits(closed)) /
-         decimal_field::kScales[point];
+  return static_cast<double>(sixteenDigits(closed)) / kScales[point];
 }
 
 #endif  // ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
