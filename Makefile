@@ -115,8 +115,8 @@ native-check: deps-check
 	cmake -S . -B build-native -DCMAKE_CXX_FLAGS=-march=native \
 	  $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-native -j $(JOBS) --target zeptor zeptor-pairs \
-	  scanner_test make_print_file
-	build-native/report/scanner_test --gtest_brief=1
+	  scan_test make_print_file
+	build-native/scan/scan_test --gtest_brief=1
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize build-native build-windows \
@@ -172,7 +172,7 @@ windows-build: deps-windows
 	$(wine) wineboot --init 2>/dev/null
 	cmake -S . -B build-windows $(CMAKE_FLAGS) -DZEPTOR_BENCH=OFF \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/windows-x86_64.cmake \
-	  -DZEPTOR_HOST_E2E_DRIVER=$(abspath $(BUILD))/report/zeptor_test \
+	  -DZEPTOR_HOST_E2E_DRIVER=$(abspath $(BUILD))/zeptor-build/zeptor_test \
 	  -DZEPTOR_HOST_PAIRS_E2E_DRIVER=$(abspath $(BUILD))/pairs/zeptor_pairs_test \
 	  >/dev/null
 	$(call with_wine_server,cmake --build build-windows -j $(JOBS))
@@ -211,8 +211,8 @@ web-scanner-check: deps-web
 	$(emscripten) emcmake cmake -S . -B build-web-test $(CMAKE_FLAGS) \
 	  -DZEPTOR_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=$(shell command -v node) \
 	  >/dev/null
-	$(emscripten) cmake --build build-web-test -j $(JOBS) --target scanner_test
-	node build-web-test/report/scanner_test.js
+	$(emscripten) cmake --build build-web-test -j $(JOBS) --target scan_test
+	node build-web-test/scan/scan_test.js
 
 # Times the page on a 200 MB and a 1 GiB print file in Chromium, Firefox
 # and WebKit, paired with the browser only reading them (web/bench.js).

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "report/decimal.h"
-#include "report/scanner.h"
+#include "scan/decimal.h"
+#include "scan/scanner.h"
 #include "support/trim.h"
 
 namespace {

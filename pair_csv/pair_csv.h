@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 // The CSV of counted pairs that zeptor-pairs lists and the page downloads:
 // one row a pair, every line ended by CR LF on every system, as

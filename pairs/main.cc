@@ -9,7 +9,7 @@
 #include "pairs/pair_listing.h"
 #include "pairs/pairs_command_line.h"
 #include "report/run_exit.h"
-#include "report/scanner.h"
+#include "scan/scanner.h"
 #include "support/fatal_exit.h"
 #include "system_io/platform_console.h"
 #include "system_io/run_files.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 // zeptor-pairs's listing: the CSV header, then a row for every pair it
 // takes whose class is worse than `worse_than` (every pair when there is

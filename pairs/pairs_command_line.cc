@@ -1,6 +1,6 @@
 #include "pairs/pairs_command_line.h"
 
-#include "report/order_class.h"
+#include "scan/order_class.h"
 #include "support/fatal_exit.h"
 
 namespace {

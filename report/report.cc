@@ -1,9 +1,8 @@
 #include "report/report.h"
 
 #include <iomanip>
+#include <new>
 #include <sstream>
-
-#include "report/run_exit.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ std::string reportText(const RunParameters& params, const Date& run_time,
   std::ostringstream report;
   writeReport(params, run_time, scan, report);
   // A stream drops what it cannot allocate room for and goes bad; such a
-  // report is incomplete.
-  if (!report) failOutOfMemory();
+  // report is incomplete, and fails as any other allocation does.
+  if (!report) throw std::bad_alloc();
   return report.str();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "report/run_parameters.h"
-#include "report/scanner.h"
+#include "scan/scanner.h"
 #include "support/date.h"
 
 // Writes the whole report of a run, every line in order: the run's
@@ -16,8 +16,8 @@
 void writeReport(const RunParameters& params, const Date& run_time,
                  const ScanResult& scan, std::ostream& report);
 
-// Returns the whole report as writeReport() writes it. Memory running out
-// ends the run.
+// Returns the whole report as writeReport() writes it. Throws
+// std::bad_alloc when memory runs out.
 std::string reportText(const RunParameters& params, const Date& run_time,
                        const ScanResult& scan);
 

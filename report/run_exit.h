@@ -4,11 +4,16 @@
 #include <new>
 #include <string>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 // How a run ends when its print file cannot give a report: each failure's
 // message on the error stream and its status. The command line and the page
 // end their runs through these alone, so that both say the same.
+
+// The process exit statuses of a run whose scan ends in kOffsetMagic and
+// kOffsetMissing: each tells a user which of the two it was.
+constexpr int kExitOffsetMagic = 5;
+constexpr int kExitOffsetMissing = 7;
 
 // Ends the run unless `outcome` is a complete scan.
 void exitUnlessComplete(ScanOutcome outcome);

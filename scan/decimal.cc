@@ -1,9 +1,9 @@
-#include "report/decimal.h"
+#include "scan/decimal.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "report/decimal_text.h"
+#include "scan/decimal_text.h"
 #include "support/trim.h"
 
 namespace {

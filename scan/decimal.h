@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_DECIMAL_H_
-#define ZEPTOR_REPORT_DECIMAL_H_
+#ifndef ZEPTOR_SCAN_DECIMAL_H_
+#define ZEPTOR_SCAN_DECIMAL_H_
 
 #include <string_view>
 
@@ -12,4 +12,4 @@
 // magnitude out of range becomes infinity (or zero) as with strtod().
 double readDecimal(std::string_view field);
 
-#endif  // ZEPTOR_REPORT_DECIMAL_H_
+#endif  // ZEPTOR_SCAN_DECIMAL_H_

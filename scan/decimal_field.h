@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_DECIMAL_FIELD_H_
-#define ZEPTOR_REPORT_DECIMAL_FIELD_H_
+#ifndef ZEPTOR_SCAN_DECIMAL_FIELD_H_
+#define ZEPTOR_SCAN_DECIMAL_FIELD_H_
 
 #include <cstddef>
 
@@ -21,4 +21,4 @@ constexpr size_t kDecimalFieldReach = 16;
 // report/decimal_field_cpu.h, which the build writes, includes the one it
 // chose.
 
-#endif  // ZEPTOR_REPORT_DECIMAL_FIELD_H_
+#endif  // ZEPTOR_SCAN_DECIMAL_FIELD_H_

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
-#define ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
+#ifndef ZEPTOR_SCAN_DECIMAL_FIELD_PORTABLE_H_
+#define ZEPTOR_SCAN_DECIMAL_FIELD_PORTABLE_H_
 
 // The fields of CPUs without a vector reading of their own here: byte by
 // byte.
@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <string_view>
 
-#include "report/decimal.h"
-#include "report/decimal_field.h"
+#include "scan/decimal.h"
+#include "scan/decimal_field.h"
 
 inline double readDecimalField(const char* field, size_t width) {
   return readDecimal(std::string_view(field, width));
 }
 
-#endif  // ZEPTOR_REPORT_DECIMAL_FIELD_PORTABLE_H_
+#endif  // ZEPTOR_SCAN_DECIMAL_FIELD_PORTABLE_H_

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
-#define ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
+#ifndef ZEPTOR_SCAN_DECIMAL_FIELD_SSE2_H_
+#define ZEPTOR_SCAN_DECIMAL_FIELD_SSE2_H_
 
 // The fields of x86-64, through SSE2: the 16 bytes that end at a field's
 // end are classified in a few compares, and its digits folded to an
@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "report/decimal.h"
-#include "report/decimal_field.h"
+#include "scan/decimal.h"
+#include "scan/decimal_field.h"
 
 namespace decimal_field {
 
@@ -95,4 +95,4 @@ inline std::uint64_t sixteenDigits(__m128i digits) {
   return static_cast<double>(sixteenDigits(closed)) / kScales[point];
 }
 
-#endif  // ZEPTOR_REPORT_DECIMAL_FIELD_SSE2_H_
+#endif  // ZEPTOR_SCAN_DECIMAL_FIELD_SSE2_H_

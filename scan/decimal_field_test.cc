@@ -1,4 +1,4 @@
-#include "report/decimal_field.h"
+#include "scan/decimal_field.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "report/decimal.h"
-#include "report/decimal_field_cpu.h"
+#include "scan/decimal.h"
+#include "scan/decimal_field_cpu.h"
 
 namespace {
 

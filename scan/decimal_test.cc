@@ -1,4 +1,4 @@
-#include "report/decimal.h"
+#include "scan/decimal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_DECIMAL_TEXT_H_
-#define ZEPTOR_REPORT_DECIMAL_TEXT_H_
+#ifndef ZEPTOR_SCAN_DECIMAL_TEXT_H_
+#define ZEPTOR_SCAN_DECIMAL_TEXT_H_
 
 // Returns the correctly rounded value of the decimal number [first, last)
 // (digits with an optional point and exponent, no sign), as the C
@@ -8,4 +8,4 @@
 // conversion the build's C++ library has.
 double parseDecimalText(const char* first, const char* last, bool huge);
 
-#endif  // ZEPTOR_REPORT_DECIMAL_TEXT_H_
+#endif  // ZEPTOR_SCAN_DECIMAL_TEXT_H_

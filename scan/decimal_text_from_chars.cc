@@ -5,7 +5,7 @@
 #include <limits>
 #include <system_error>
 
-#include "report/decimal_text.h"
+#include "scan/decimal_text.h"
 
 double parseDecimalText(const char* first, const char* last, bool huge) {
   double value = 0.0;

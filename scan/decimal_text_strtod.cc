@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/decimal_text.h"
+#include "scan/decimal_text.h"
 
 double parseDecimalText(const char* first, const char* last, bool /*huge*/) {
   // strtod itself makes a magnitude out of range infinity or zero. The

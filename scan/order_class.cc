@@ -1,4 +1,4 @@
-#include "report/order_class.h"
+#include "scan/order_class.h"
 
 #include <cstdint>
 #include <cstring>

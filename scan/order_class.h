@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_ORDER_CLASS_H_
-#define ZEPTOR_REPORT_ORDER_CLASS_H_
+#ifndef ZEPTOR_SCAN_ORDER_CLASS_H_
+#define ZEPTOR_SCAN_ORDER_CLASS_H_
 
 #include <array>
 #include <cstddef>
@@ -70,4 +70,4 @@ struct AccuracyCounts {
   Classification add(double ratio, double spacing_km);
 };
 
-#endif  // ZEPTOR_REPORT_ORDER_CLASS_H_
+#endif  // ZEPTOR_SCAN_ORDER_CLASS_H_

@@ -1,4 +1,4 @@
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "report/decimal.h"
-#include "report/decimal_field.h"
-#include "report/decimal_field_cpu.h"
-#include "report/tag_search.h"
-#include "report/tag_search_cpu.h"
+#include "scan/decimal.h"
+#include "scan/decimal_field.h"
+#include "scan/decimal_field_cpu.h"
+#include "scan/tag_search.h"
+#include "scan/tag_search_cpu.h"
 #include "support/trim.h"
 
 // What is read, by 0-based column; o is the offset control, 1 when the file

@@ -1,12 +1,12 @@
-#ifndef ZEPTOR_REPORT_SCANNER_H_
-#define ZEPTOR_REPORT_SCANNER_H_
+#ifndef ZEPTOR_SCAN_SCANNER_H_
+#define ZEPTOR_SCAN_SCANNER_H_
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "report/order_class.h"
+#include "scan/order_class.h"
 
 // How a scan ended.
 enum class ScanOutcome {
@@ -14,11 +14,6 @@ enum class ScanOutcome {
   kOffsetMagic,    // the magic line starts with neither a blank nor "P"
   kOffsetMissing,  // a line longer than 65 came before the magic line
 };
-
-// The process exit statuses of a run whose scan ends in kOffsetMagic and
-// kOffsetMissing: each tells a user which of the two it was.
-constexpr int kExitOffsetMagic = 5;
-constexpr int kExitOffsetMissing = 7;
 
 // What a scan found. Only a complete scan has the whole counts.
 struct ScanResult {
@@ -164,4 +159,4 @@ class Scanner {
   size_t head_size_ = 0;
 };
 
-#endif  // ZEPTOR_REPORT_SCANNER_H_
+#endif  // ZEPTOR_SCAN_SCANNER_H_

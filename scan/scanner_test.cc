@@ -1,4 +1,4 @@
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

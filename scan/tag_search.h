@@ -1,11 +1,11 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_H_
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
-#include "report/order_class.h"
+#include "scan/order_class.h"
 
 // Once a file's offset and version are known, only a line that starts a tag
 // ("DISTANCE=" or "VERT.ANG.=") at the tag column can change the counts, and
@@ -102,4 +102,4 @@ TagSearchStop readTagLinesByLineEnds(const char* begin, const char* end,
   return {p, false};
 }
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_H_

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_AVX512_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_AVX512_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_AVX512_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_AVX512_H_
 
 // The tag-line search of x86-64 CPUs with AVX-512BW, for builds that
 // target them: a step of 64 bytes is one compare a mask.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "report/tag_search_mask.h"
+#include "scan/tag_search_mask.h"
 
 namespace tag_search {
 
@@ -43,4 +43,4 @@ ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)
 
 }  // namespace tag_search
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_AVX512_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_AVX512_H_

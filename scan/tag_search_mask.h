@@ -1,10 +1,10 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_MASK_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_MASK_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_MASK_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_MASK_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "report/tag_search.h"
+#include "scan/tag_search.h"
 
 // The tag-line search of the CPUs with a vector unit, 64 bytes a step, as
 // bit masks, bit i for byte p + i: `newlines(p)` gives the line ends, and
@@ -128,4 +128,4 @@ Count lineEndCountOfMask(const char* p) {
   return static_cast<Count>(__builtin_popcountll(newlines(p)));
 }
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_MASK_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_MASK_H_

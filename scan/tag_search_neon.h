@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_NEON_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_NEON_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_NEON_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_NEON_H_
 
 // The tag-line search of aarch64, whose every CPU has NEON.
 
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "report/tag_search_mask.h"
+#include "scan/tag_search_mask.h"
 
 namespace tag_search {
 
@@ -70,4 +70,4 @@ ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)
 
 }  // namespace tag_search
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_NEON_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_NEON_H_

@@ -1,12 +1,12 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_PORTABLE_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_PORTABLE_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_PORTABLE_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_PORTABLE_H_
 
 // The tag-line search of CPUs without a vector search of their own here
 // (s390x): one line end at a time through memchr.
 
 #include <cstring>
 
-#include "report/tag_search.h"
+#include "scan/tag_search.h"
 
 namespace tag_search {
 
@@ -31,4 +31,4 @@ TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
 
 }  // namespace tag_search
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_PORTABLE_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_PORTABLE_H_

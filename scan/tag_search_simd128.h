@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_SIMD128_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_SIMD128_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_SIMD128_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_SIMD128_H_
 
 // The tag-line search of WebAssembly, through its 128-bit SIMD, which every
 // engine the page supports runs.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "report/tag_search_mask.h"
+#include "scan/tag_search_mask.h"
 
 namespace tag_search {
 
@@ -67,4 +67,4 @@ ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)
 
 }  // namespace tag_search
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_SIMD128_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_SIMD128_H_

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
-#define ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
+#ifndef ZEPTOR_SCAN_TAG_SEARCH_SSE2_H_
+#define ZEPTOR_SCAN_TAG_SEARCH_SSE2_H_
 
 // The tag-line search of x86-64, through SSE2, which every x86-64 CPU has.
 // A build for CPUs with AVX-512BW takes tag_search_avx512.h instead.
@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "report/tag_search_mask.h"
+#include "scan/tag_search_mask.h"
 
 namespace tag_search {
 
@@ -83,4 +83,4 @@ ZEPTOR_TAG_SEARCH_BY_MASK(markedEnds, newlines, lineEndCount)
 
 }  // namespace tag_search
 
-#endif  // ZEPTOR_REPORT_TAG_SEARCH_SSE2_H_
+#endif  // ZEPTOR_SCAN_TAG_SEARCH_SSE2_H_

@@ -1,4 +1,4 @@
-#include "report/tag_search.h"
+#include "scan/tag_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "report/tag_search_cpu.h"
+#include "scan/tag_search_cpu.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 #include "system_io/platform_files.h"
 
 // The run's file steps. Each failure ends the process with status 1 and

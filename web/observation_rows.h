@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 // The page's observations of a run, as zeptor-pairs writes them: the CSV
 // header, then the row of every pair in file order, and what the page

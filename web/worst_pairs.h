@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "report/scanner.h"
+#include "scan/scanner.h"
 
 // The line a pair was counted at, the later of its two: no line holds two
 // tags, so it tells the pairs' order in the file.

@@ -1,6 +1,6 @@
-#include "report/command_line.h"
+#include "zeptor/command_line.h"
 
-#include "report/version.h"
+#include "zeptor/version.h"
 
 void writeBanner(std::ostream& out) {
   out << "QXT program zeptor  version: " << ZEPTOR_VERSION

@@ -1,5 +1,5 @@
-#ifndef ZEPTOR_REPORT_COMMAND_LINE_H_
-#define ZEPTOR_REPORT_COMMAND_LINE_H_
+#ifndef ZEPTOR_ZEPTOR_COMMAND_LINE_H_
+#define ZEPTOR_ZEPTOR_COMMAND_LINE_H_
 
 #include <istream>
 #include <optional>
@@ -29,4 +29,4 @@ void writeHelp(std::ostream& out);
 // of `in` the names not read stay empty.
 RunParameters askParameters(std::istream& in, std::ostream& out);
 
-#endif  // ZEPTOR_REPORT_COMMAND_LINE_H_
+#endif  // ZEPTOR_ZEPTOR_COMMAND_LINE_H_

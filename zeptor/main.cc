@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "report/command_line.h"
+#include "zeptor/command_line.h"
 #include "report/report.h"
 #include "report/run_exit.h"
-#include "report/scanner.h"
-#include "report/version.h"
+#include "scan/scanner.h"
+#include "zeptor/version.h"
 #include "support/date.h"
 #include "support/fatal_exit.h"
 #include "system_io/platform_console.h"

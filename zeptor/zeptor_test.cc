@@ -514,7 +514,7 @@ TEST_F(ZeptorTest, EachFailingCallEndsAsItMust) {
     GTEST_SKIP() << "preloading needs a native Linux binary";
   const std::string input = readFile(ZEPTOR_SOURCE_DIR "/examples/survey.prt");
   const std::string expected =
-      readFile(ZEPTOR_SOURCE_DIR "/report/testdata/survey.expected");
+      readFile(ZEPTOR_SOURCE_DIR "/zeptor/testdata/survey.expected");
   writeFile(path("survey.prt"), input);
   struct FaultCase {
     const char* name;
@@ -596,7 +596,7 @@ TEST_F(ZeptorTest, TheBundledExampleGivesItsReport) {
   writeFile(path("survey.prt"),
             readFile(ZEPTOR_SOURCE_DIR "/examples/survey.prt"));
   const std::string expected =
-      readFile(ZEPTOR_SOURCE_DIR "/report/testdata/survey.expected");
+      readFile(ZEPTOR_SOURCE_DIR "/zeptor/testdata/survey.expected");
   ASSERT_NE("", expected);
   expectReport(run({"survey.prt", "out.rpt", "GPS1040"}), "", expected);
 }
@@ -611,7 +611,7 @@ TEST_F(ZeptorTest, BothOffsetsGiveTheSameCounts) {
   }
   writeFile(path("survey.prt"), offset0);
   const std::string expected =
-      readFile(ZEPTOR_SOURCE_DIR "/report/testdata/survey.expected");
+      readFile(ZEPTOR_SOURCE_DIR "/zeptor/testdata/survey.expected");
   expectReport(run({"survey.prt", "out.rpt", "GPS1040"}), "", expected);
 }
 
@@ -732,7 +732,7 @@ TEST_F(ZeptorTest, GarbageValuesCountAsZero) {
 TEST_F(ZeptorTest, CrLfAndACutLastLineReadLikeTheWholeFile) {
   const std::string whole = readFile(ZEPTOR_SOURCE_DIR "/examples/survey.prt");
   const std::string expected =
-      readFile(ZEPTOR_SOURCE_DIR "/report/testdata/survey.expected");
+      readFile(ZEPTOR_SOURCE_DIR "/zeptor/testdata/survey.expected");
   std::string crlf;
   for (char c : whole)
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

@@ -167,7 +167,7 @@ const CASES = [
       const runTime = RUN_TIME.exec(result.report.toString('latin1'))[1];
       assert.ok(seconds.includes(runTime), runTime + ' vs ' + seconds.join(', '));
       assert.match(await page.evaluate(() => String(new Date())), /\+0545/);
-      const expected = fs.readFileSync(path.join(ROOT, 'report/testdata/survey.expected'),
+      const expected = fs.readFileSync(path.join(ROOT, 'zeptor/testdata/survey.expected'),
                                        'latin1');
       assert.strictEqual(result.report.toString('latin1').replace(RUN_TIME, ''),
                          expected.replace(/^.*\n/, '').replace('out.rpt', 'survey.rpt'));
