@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "pair_csv/pair_csv.h"
-#include "scan/order_class.h"
 #include "report/report.h"
 #include "report/run_exit.h"
 #include "report/run_parameters.h"
+#include "scan/order_class.h"
 #include "scan/scanner.h"
 #include "support/date.h"
 #include "web/observation_rows.h"

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "zeptor/command_line.h"
 #include "report/report.h"
 #include "report/run_exit.h"
 #include "scan/scanner.h"
-#include "zeptor/version.h"
 #include "support/date.h"
 #include "support/fatal_exit.h"
 #include "system_io/platform_console.h"
 #include "system_io/run_files.h"
+#include "zeptor/command_line.h"
+#include "zeptor/version.h"
 
 [[gnu::used]] static const char kModuleId[] =
     "@(#)zeptor\t" ZEPTOR_VERSION "\t" ZEPTOR_DATE " QXT";
