@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pair_csv/pair_csv.h"
+#include "scan/order_class.h"
 #include "system_io/platform_files.h"
 #include "system_io/run_files.h"
 
@@ -14,13 +15,15 @@ constexpr size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 PairListing::PairListing(std::optional<size_t> worse_than)
-    : first_listed_(worse_than ? *worse_than + 1 : 0), buffer_(kBufferSize) {
+    : worse_than_(worse_than), buffer_(kBufferSize) {
   std::memcpy(buffer_.data(), kPairCsvHeader.data(), kPairCsvHeader.size());
   held_ = kPairCsvHeader.size();
 }
 
 void PairListing::take(const CountedPair& pair) {
-  if (pair.counted.order_class < first_listed_) return;
+  if (worse_than_ && !isWorseThan(pair.counted.order_class, *worse_than_)) {
+    return;
+  }
   if (buffer_.size() - held_ < kPairRowMax) flush();
   char* const start = buffer_.data() + held_;
   held_ += static_cast<size_t>(appendPairRow(pair, start) - start);

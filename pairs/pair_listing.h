@@ -24,7 +24,7 @@ class PairListing : public PairSink {
  private:
   void flush();
 
-  const size_t first_listed_;  // the best class listed
+  const std::optional<size_t> worse_than_;
   std::vector<char> buffer_;
   size_t held_ = 0;
 };

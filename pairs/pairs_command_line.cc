@@ -5,12 +5,12 @@
 
 namespace {
 
-// The labels of the classes CLASS may name, every one but "low", which
-// none is worse than: "11 12 ... 52".
+// The labels of the classes CLASS may name: "11 12 ... 52".
 std::string classesNamed() {
   std::string labels;
-  for (size_t c = 0; c < kLowClass; ++c) {
-    if (c > 0) labels += ' ';
+  for (size_t c = 0; c < kOrderClassCount; ++c) {
+    if (!canBeRequired(c)) continue;
+    if (!labels.empty()) labels += ' ';
     labels += classCode(c);
   }
   return labels;
@@ -45,8 +45,8 @@ void writePairsUsage(std::ostream& out) {
 
 std::optional<size_t> worseThanClass(const std::optional<std::string>& word) {
   if (!word) return std::nullopt;
-  for (size_t c = 0; c < kLowClass; ++c) {
-    if (*word == classCode(c)) return c;
+  for (size_t c = 0; c < kOrderClassCount; ++c) {
+    if (canBeRequired(c) && *word == classCode(c)) return c;
   }
   exitWithError(kExitFailure, "Not an order class:  " + *word,
                 {"Use one of " + classesNamed()});

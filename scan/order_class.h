@@ -43,6 +43,18 @@ constexpr std::string_view classCode(size_t order_class) {
   return label.substr(0, label.find(' '));
 }
 
+// Whether a pair of class `order_class` is worse than the class `required`
+// that a job must meet: it comes later in the table.
+constexpr bool isWorseThan(size_t order_class, size_t required) {
+  return order_class > required;
+}
+
+// Whether class `order_class` can be required: some class is worse than it,
+// as every class but "low" has.
+constexpr bool canBeRequired(size_t order_class) {
+  return order_class < kLowClass;
+}
+
 // Returns the class of an accuracy ratio: the first row whose bound the ratio
 // is below. A ratio equal to a bound belongs to the higher class; a ratio
 // that is not a number stops at the first test, in class 0.
