@@ -1,25 +1,13 @@
 #include "report/run_exit.h"
 
-#include <string_view>
-
 #include "support/fatal_exit.h"
 
-namespace {
-
-[[noreturn]] void failOffsetControl(int status, std::string_view detail) {
-  exitWithError(status, "Not able to determine offset control", {detail});
-}
-
-}  // namespace
-
 void exitUnlessComplete(ScanOutcome outcome) {
-  switch (outcome) {
-    case ScanOutcome::kComplete:
-      return;
-    case ScanOutcome::kOffsetMagic:
-      failOffsetControl(kExitOffsetMagic, "See programmer(5).  Program ends");
-    case ScanOutcome::kOffsetMissing:
-      failOffsetControl(kExitOffsetMissing, "See programmer(7).  Program ends");
+  for (const OffsetControlFailure& failure : kOffsetControlFailures) {
+    if (failure.outcome == outcome) {
+      exitWithError(failure.status, "Not able to determine offset control",
+                    {failure.detail});
+    }
   }
 }
 

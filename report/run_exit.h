@@ -1,8 +1,10 @@
 #ifndef ZEPTOR_REPORT_RUN_EXIT_H_
 #define ZEPTOR_REPORT_RUN_EXIT_H_
 
+#include <array>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "scan/scanner.h"
 
@@ -14,6 +16,38 @@
 // kOffsetMissing: each tells a user which of the two it was.
 constexpr int kExitOffsetMagic = 5;
 constexpr int kExitOffsetMissing = 7;
+
+// A scan that ends a run before its end: its status, the line under the
+// message, and beside them, for a person, a plain sentence of what the
+// file lacks and what to check (the page shows it; the error text stays
+// the program's own).
+struct OffsetControlFailure {
+  ScanOutcome outcome;
+  int status;
+  std::string_view detail;
+  std::string_view plain_sentence;
+};
+constexpr std::array<OffsetControlFailure, 2> kOffsetControlFailures = {{
+    {ScanOutcome::kOffsetMagic, kExitOffsetMagic,
+     "See programmer(5).  Program ends",
+     "The PROGRAM OMBRIX line starts with neither a blank nor P, so the "
+     "file's first column is not a print file's: check that the file was "
+     "not edited or converted, as by a program that turns blanks into "
+     "tabs."},
+    {ScanOutcome::kOffsetMissing, kExitOffsetMissing,
+     "See programmer(7).  Program ends",
+     "A line longer than 65 characters came before the PROGRAM OMBRIX line, "
+     "so this is not an OMBRIX print file, or its first lines were changed: "
+     "check that the file chosen is the adjustment's print file, as OMBRIX "
+     "wrote it."},
+}};
+
+// Beside the report of a complete run that counted no observation, for a
+// person: its tables of zeros are no record of a survey.
+constexpr std::string_view kNoObservationNotice =
+    "No DISTANCE=/VERT.ANG.= pair was found, so no observation was counted "
+    "and the tables hold only zeros: is this an OMBRIX print file, with its "
+    "columns where OMBRIX writes them?";
 
 // Ends the run unless `outcome` is a complete scan.
 void exitUnlessComplete(ScanOutcome outcome);
