@@ -1,13 +1,14 @@
-# Assembles the one-file page: the template with the style, the worker
+# Assembles the one-file page: the template with the style, the rules it
+# shares with the program (the JSON that RULES_PROGRAM writes, which is
+# data, not run) and the order classes it lets a job require, the worker
 # (the program's glue, which holds the program, then the scripts it shares
 # with the page and worker.js) and the page's script (the rest) inlined.
 # The page's script runs only by its hash, which the Content-Security-
 # Policy names: no other inline script would.
-#   cmake -DSOURCE=web -DPROGRAM=zeptor.js -DVERSION=2.6 -DOUTPUT=zeptor.html
-#         -P assemble.cmake
-set(page_scripts protocol.js view.js observations.js chart.js slice_reader.js run_client.js
-    render.js app.js)
-set(worker_scripts protocol.js worker.js)
+#   cmake -DSOURCE=web -DPROGRAM=zeptor.js -DRULES_PROGRAM=rules.js
+#         -DNODE=node -DVERSION=2.6 -DOUTPUT=zeptor.html -P assemble.cmake
+cmake_minimum_required(VERSION 3.19)  # string(JSON)
+include(${SOURCE}/page_scripts.cmake)
 foreach(name page.html style.css ${page_scripts} ${worker_scripts})
   file(READ ${SOURCE}/${name} ${name})
 endforeach()
@@ -20,7 +21,9 @@ set(script "")
 foreach(name ${page_scripts})
   string(APPEND script "${${name}}\n")
 endforeach()
-foreach(part worker script)
+execute_process(COMMAND ${NODE} ${RULES_PROGRAM} OUTPUT_VARIABLE rules
+                COMMAND_ERROR_IS_FATAL ANY)
+foreach(part rules worker script)
   string(FIND "${${part}}" "</script" closing)
   if(NOT closing EQUAL -1)
     message(FATAL_ERROR "the ${part} holds </script and would end its element")
@@ -61,7 +64,28 @@ function(base64_of_hex hex out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+# An option for each order class that a job can require, its value the
+# class's index.
+function(class_options rules out)
+  set(options "")
+  string(JSON last_class LENGTH "${rules}" classes)
+  math(EXPR last_class "${last_class} - 1")
+  foreach(c RANGE ${last_class})
+    string(JSON can_be_required GET "${rules}" classes ${c} canBeRequired)
+    if(can_be_required)
+      string(JSON label GET "${rules}" classes ${c} label)
+      string(REPLACE "&" "&amp;" label "${label}")
+      string(REPLACE "<" "&lt;" label "${label}")
+      string(APPEND options "<option value=\"${c}\">${label}</option>\n")
+    endif()
+  endforeach()
+  set(${out} "${options}" PARENT_SCOPE)
+endfunction()
+
 set(page "${page.html}")
+class_options("${rules}" options)
+string(REPLACE "@CLASS_OPTIONS@" "${options}" page "${page}")
+string(REPLACE "@RULES@" "${rules}" page "${page}")
 string(REPLACE "@ZEPTOR_VERSION@" "${VERSION}" page "${page}")
 string(REPLACE "@STYLE@" "${style.css}" page "${page}")
 string(REPLACE "@WORKER@" "${worker}" page "${page}")

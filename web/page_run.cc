@@ -28,12 +28,6 @@
 
 namespace {
 
-// The worst observations a run keeps for the page to show and list,
-// whatever the file's size: about 4 MiB of rows here and as much again in
-// the page. (With 100,000, WebKit's page grew by up to 31.8 MiB on a 300 MB
-// file, against a bound of 32.)
-constexpr size_t kWorstPairLimit = 50000;
-
 // The class labels without their padding, each ended by a NUL.
 const std::array<std::string, kOrderClassCount> kClassLabels = [] {
   std::array<std::string, kOrderClassCount> labels;
@@ -49,7 +43,7 @@ struct PageRun {
 
   const RunParameters params;
   const Date run_time;  // the run's start, before the file is read
-  WorstPairSelector worst{kWorstPairLimit};
+  WorstPairSelector worst{kPageWorstPairLimit};
   Scanner scanner{&worst};
   std::vector<char> slice;  // where the worker puts each slice
   std::string report;
@@ -118,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE const Count* zeptorCounts(int range) {
                    : counts.by_spacing[static_cast<size_t>(range)].data();
 }
 
-// The finished run's worst observations, at most kWorstPairLimit: how
+// The finished run's worst observations, at most kPageWorstPairLimit: how
 // many, the bytes of their CSV (zeptorObservationCsvSize() of them), where
 // each row starts in it and each row's order class, one 32-bit and one
 // 8-bit word a row, and the rows' numbers worst first, 32 bits each.
@@ -154,6 +148,6 @@ EMSCRIPTEN_KEEPALIVE size_t zeptorSpacingRangeCount() {
 EMSCRIPTEN_KEEPALIVE const char* zeptorSpacingRangeName(size_t range) {
   return spacingRangeName(range).data();  // a literal: a NUL ends it
 }
-EMSCRIPTEN_KEEPALIVE size_t zeptorWorstPairLimit() { return kWorstPairLimit; }
+EMSCRIPTEN_KEEPALIVE size_t zeptorWorstPairLimit() { return kPageWorstPairLimit; }
 
 }  // extern "C"

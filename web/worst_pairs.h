@@ -29,6 +29,12 @@ struct IsWorse {
   }
 };
 
+// The worst pairs a run of the page keeps, whatever the file's size: about
+// 4 MiB of rows in the program and as much again in the page. Twice as
+// many would take WebKit's page to the memory that its tests allow it for
+// any file (README, Speed).
+constexpr size_t kPageWorstPairLimit = 50000;
+
 // Selects the worst pairs of a scan, at most `limit` of them, whatever the
 // file's size: the page shows and lists those. Every pair worse than a
 // class is selected whenever there are no more than `limit` of them, as
