@@ -2,8 +2,9 @@
 // the run meets a required class, and the CSV of those worse than it. The
 // rows are zeptor-pairs's own bytes; nothing here writes a number.
 //
-// Takes: nothing. Gives: ZeptorObservations, the functions below.
-const ZeptorObservations = (() => {
+// Takes: ZeptorView (view.js). Gives: ZeptorObservations, the functions
+// below.
+const ZeptorObservations = ((view) => {
 'use strict';
 
 // The observations of a run, as the worker hands them over: `csv`, the
@@ -20,25 +21,26 @@ const rowEnd = (observations, row) => (row + 1 < count(observations) ?
 const rowBytes = (observations, row) =>
   observations.csv.subarray(observations.rowStarts[row], rowEnd(observations, row) - 2);
 
-// The fields of the `n` worst observations, worst first, each with its
-// order class: {fields: [distance line, error line, distance, standard
-// error, accuracy, ratio, class, spacing range], orderClass}.
-function worst(observations, n) {
+// The `n` worst observations, worst first: each one's row, order class
+// and fields, by the names of the CSV's `columns`.
+function worst(observations, n, columns) {
   const decoder = new TextDecoder();
-  return Array.from(observations.worstFirst.subarray(0, n), (row) => ({
-    fields: decoder.decode(rowBytes(observations, row)).split(','),
-    orderClass: observations.rowClasses[row],
-  }));
+  return Array.from(observations.worstFirst.subarray(0, n), (row) => {
+    const values = decoder.decode(rowBytes(observations, row)).split(',');
+    return {row, orderClass: observations.rowClasses[row],
+            fields: Object.fromEntries(columns.map((name, i) => [name, values[i]]))};
+  });
 }
 
 // The CSV of every observation kept, and of those whose order class is
-// worse than `worseThan` (an index): its parts, for a Blob.
+// worse than a required one, `worse[c]` for each class c: its parts, for a
+// Blob.
 const allCsv = (observations) => [observations.csv];
-function worseThanCsv(observations, worseThan) {
+function worseThanCsv(observations, worse) {
   const {csv, rowStarts, rowClasses} = observations;
   const parts = [csv.subarray(0, count(observations) ? rowStarts[0] : csv.length)];
   for (let row = 0; row < count(observations); ++row) {
-    if (rowClasses[row] <= worseThan) continue;
+    if (!worse[rowClasses[row]]) continue;
     parts.push(csv.subarray(rowStarts[row], rowEnd(observations, row)));
   }
   return parts;
@@ -46,16 +48,15 @@ function worseThanCsv(observations, worseThan) {
 
 // What a listing of `all` observations adds when the run kept fewer.
 const keptNote = (observations, all) => (all > observations.limit ?
-  ` (the worst ${observations.limit.toLocaleString('en-US')} of ${all}; ` +
-  'zeptor-pairs lists them all)' : '');
+  ` (the worst ${observations.limit} of ${all}; zeptor-pairs lists them all)` : '');
 
 // The number of observations a run's counts count.
 const countedIn = (counts) => counts.reduce((sum, row) => sum + row.total, 0);
 
-// How a run's counts meet the required class `c`.
+// How a run's counts (of view.countRows()) meet the required class `c`.
 function requirement(counts, c) {
   const all = countedIn(counts);
-  const met = counts.slice(0, c + 1).reduce((sum, row) => sum + row.total, 0);
+  const met = view.countedInOrBetter(counts, c);
   const share = all === 0 ? 0 : (100 * met) / all;
   return {all, met, worse: all - met, share,
           sentence: `${met} of ${all} observations (${share.toFixed(1)}%) are class ` +
@@ -63,6 +64,6 @@ function requirement(counts, c) {
 }
 
 return {worst, allCsv, worseThanCsv, keptNote, countedIn, requirement};
-})();
+})(typeof ZeptorView !== 'undefined' ? ZeptorView : require('./view.js'));
 
 if (typeof module !== 'undefined') module.exports = ZeptorObservations;

@@ -4,19 +4,17 @@
 // worst observations. Every failure ends the run as it ends the command
 // line's, with the same message on the error stream and the same exit
 // status; the output file is the page's download, never the print file, so
-// no run needs refusing for that. The page also takes the class labels,
-// the spacing ranges' names and the number of observations kept from here.
+// no run needs refusing for that. What the page names and how it reads
+// these numbers it takes from page_rules.cc, built from the same constants.
 
 #include <emscripten/emscripten.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "pair_csv/pair_csv.h"
 #include "report/report.h"
 #include "report/run_exit.h"
 #include "report/run_parameters.h"
@@ -27,15 +25,6 @@
 #include "web/worst_pairs.h"
 
 namespace {
-
-// The class labels without their padding, each ended by a NUL.
-const std::array<std::string, kOrderClassCount> kClassLabels = [] {
-  std::array<std::string, kOrderClassCount> labels;
-  for (size_t c = 0; c < kOrderClassCount; ++c) {
-    labels[c] = std::string(classCode(c));
-  }
-  return labels;
-}();
 
 struct PageRun {
   PageRun(RunParameters run_params, size_t slice_bytes)
@@ -104,12 +93,13 @@ EMSCRIPTEN_KEEPALIVE const char* zeptorReport() {
   return the_run->report.data();
 }
 
-// The finished run's counts per order class: in total for `range` -1, else
-// in spacing range `range` (0 to 3).
-EMSCRIPTEN_KEEPALIVE const Count* zeptorCounts(int range) {
-  const AccuracyCounts& counts = the_run->counts;
-  return range < 0 ? counts.total.data()
-                   : counts.by_spacing[static_cast<size_t>(range)].data();
+// The finished run's counts, one per order class: in total, and in spacing
+// range `range` (0 to 3).
+EMSCRIPTEN_KEEPALIVE const Count* zeptorTotalCounts() {
+  return the_run->counts.total.data();
+}
+EMSCRIPTEN_KEEPALIVE const Count* zeptorSpacingRangeCounts(size_t range) {
+  return the_run->counts.by_spacing[range].data();
 }
 
 // The finished run's worst observations, at most kPageWorstPairLimit: how
@@ -134,20 +124,5 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* zeptorRowClasses() {
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* zeptorWorstFirst() {
   return the_run->observations.worst_first.data();
 }
-
-// What the page names and counts, as zeptor does: the order classes and
-// their labels ("11" to "52", "low"), the spacing ranges and their names
-// in a row, and the number of observations a run keeps.
-EMSCRIPTEN_KEEPALIVE size_t zeptorClassCount() { return kOrderClassCount; }
-EMSCRIPTEN_KEEPALIVE const char* zeptorClassLabel(size_t c) {
-  return kClassLabels[c].c_str();
-}
-EMSCRIPTEN_KEEPALIVE size_t zeptorSpacingRangeCount() {
-  return kSpacingBinCount;
-}
-EMSCRIPTEN_KEEPALIVE const char* zeptorSpacingRangeName(size_t range) {
-  return spacingRangeName(range).data();  // a literal: a NUL ends it
-}
-EMSCRIPTEN_KEEPALIVE size_t zeptorWorstPairLimit() { return kPageWorstPairLimit; }
 
 }  // extern "C"

@@ -2,6 +2,6 @@
 # order they run: the page's own script, and the worker's after the
 # program's glue. The build and the step that assembles the page both
 # read them here.
-set(page_scripts protocol.js view.js observations.js chart.js slice_reader.js
-    run_client.js render.js app.js)
+set(page_scripts protocol.js view.js observations.js chart.js file_lines.js
+    slice_reader.js run_client.js render.js print_record.js app.js)
 set(worker_scripts protocol.js worker.js)

@@ -13,10 +13,32 @@ function stemOf(inputName) {
   return dot > 0 ? inputName.slice(0, dot) : inputName;
 }
 
-// The output file's name: the input's with ".rpt" in place of its
-// extension, or appended when it has none.
-function outputNameFor(inputName) {
-  return stemOf(inputName) + '.rpt';
+// What the page calls the `number`th file of its name among the runs
+// (1 for the first), so that two of the same name are told apart: the
+// name shown ("survey.prt (2)"), the stem that the downloads' names start
+// with ("survey (2)") and the output file's name, the stem with ".rpt".
+function namesFor(inputName, number) {
+  const suffix = number > 1 ? ` (${number})` : '';
+  const stem = stemOf(inputName) + suffix;
+  return {shown: inputName + suffix, stem, outputName: stem + '.rpt'};
+}
+
+// The local time `ms` (since 1970) as "2003-01-09 18:51:48".
+function localTime(ms) {
+  const date = new Date(ms);
+  const two = (n) => String(n).padStart(2, '0');
+  return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())} ` +
+         `${two(date.getHours())}:${two(date.getMinutes())}:${two(date.getSeconds())}`;
+}
+
+// A run's counts as the page shows them, one row per order class: the
+// class's rules (label, bounds, which classes are worse) with its
+// `total` and its count in each spacing range, `bySpacing`. `counts` are
+// the worker's: {total, bySpacing: [per range, per class]}.
+function countRows(rules, counts) {
+  return rules.classes.map((orderClass, c) => ({
+    ...orderClass, total: counts.total[c], bySpacing: counts.bySpacing.map((range) => range[c]),
+  }));
 }
 
 // The Windows-1252 character of each byte, so that every byte of a report
@@ -65,23 +87,24 @@ function shares(counts) {
   return counts.map((row) => (all === 0 ? 0 : (100 * row.total) / all));
 }
 
-// Each class's cumulative share: of the pairs in this class or a better one
-// (the classes before it), in percent, the class a job must meet.
+// The pairs of `counts` that are in class `c` or a better one, the class
+// a job must meet: in no class worse than it.
+const countedInOrBetter = (counts, c) =>
+  counts.reduce((sum, row, k) => sum + (counts[c].worse[k] ? 0 : row.total), 0);
+
+// Each class's cumulative share: of the pairs in this class or a better
+// one, in percent.
 function cumulativeShares(counts) {
   const all = counts.reduce((sum, row) => sum + row.total, 0);
-  let sum = 0;
-  return counts.map((row) => {
-    sum += row.total;
-    return all === 0 ? 0 : (100 * sum) / all;
-  });
+  return counts.map((_, c) => (all === 0 ? 0 : (100 * countedInOrBetter(counts, c)) / all));
 }
 
 // One row per file and order class: file, class, total, the spacing
 // ranges, the share and the cumulative share in percent to one decimal,
 // and with a required class `required` (an index, or null) the file's
 // share of that class or better; lines end in CR LF, as spreadsheets
-// expect. Each run has its `name`, `counts` and `spacingRanges`, as the
-// program names them.
+// expect. Each run has its `name` (as the page shows it), `counts` (of
+// countRows()) and `spacingRanges`, as the program names them.
 function toCsv(runs, required = null) {
   const extra = required === null ? [] :
     [`class ${runs[0].counts[required].label} or better %`];
@@ -100,7 +123,8 @@ function toCsv(runs, required = null) {
 }
 
 return {
-  stemOf, outputNameFor, screenText, withLineEnds, toCsv, shares, cumulativeShares,
+  namesFor, localTime, countRows, screenText, withLineEnds, toCsv, shares,
+  countedInOrBetter, cumulativeShares,
 };
 })();
 

@@ -10,7 +10,7 @@
 ((createZeptor, protocol) => {
   'use strict';
 
-  const M = protocol.MESSAGES;
+  const {MESSAGES} = protocol;
 
   // The program's glue would fetch its own data: URI, which the page's
   // Content-Security-Policy refuses (and Firefox logs); without fetch it
@@ -41,9 +41,9 @@
     });
   }
 
-  // The run in progress: its program instance, its error stream's bytes,
-  // where its slices go, how many bytes it has had, and whether it wants
-  // more.
+  // The run in progress: its program instance, the page's rules, its error
+  // stream's bytes, where its slices go, how many bytes it has had, and
+  // whether it wants more.
   let run = null;
 
   // Calls the run's program. A fatal error exits the instance, which throws
@@ -57,33 +57,34 @@
     }
   }
 
-  const text = (program, name, ...args) =>
-    program.UTF8ToString(program.ccall(name, 'number', args.map(() => 'number'), args));
   const number = (program, name) => program.ccall(name, 'number');
 
-  // What the program names: the order classes' labels and the spacing
-  // ranges' names, in order.
-  const classLabels = (program) => Array.from(
-      {length: number(program, 'zeptorClassCount')},
-      (_, c) => text(program, 'zeptorClassLabel', c));
-  const spacingRanges = (program) => Array.from(
-      {length: number(program, 'zeptorSpacingRangeCount')},
-      (_, range) => text(program, 'zeptorSpacingRangeName', range));
+  // The `count` unsigned integers of `width` bytes each at `address`,
+  // little-endian as WebAssembly keeps them, as numbers: exact below 2^53,
+  // which no count or byte offset of a file reaches. The program's counts
+  // and byte offsets are read through it alone, at the width that the
+  // rules give.
+  function unsignedIntegers(program, address, count, width) {
+    const bytes = program.HEAPU8;
+    const values = new Float64Array(count);
+    for (let i = 0; i < count; ++i) {
+      let value = 0;
+      for (let b = width - 1; b >= 0; --b) value = value * 256 + bytes[address + i * width + b];
+      values[i] = value;
+    }
+    return values;
+  }
 
-  // The counts of a finished run, one entry per order class:
-  // {label, total, bySpacing: [a count per spacing range]}.
-  function countsOf(program, ranges) {
-    const labels = classLabels(program);
-    const countsIn = (range) => {
-      const word = program.ccall('zeptorCounts', 'number', ['number'], [range]) >> 2;
-      return labels.map((_, c) =>
-        program.HEAPU32[word + 2 * c] + program.HEAPU32[word + 2 * c + 1] * 2 ** 32);
+  // The counts of a finished run per order class: {total, bySpacing: [the
+  // counts in each spacing range]}.
+  function countsOf(program, rules) {
+    const countsAt = (address) =>
+      Array.from(unsignedIntegers(program, address, rules.classes.length, rules.countBytes));
+    return {
+      total: countsAt(number(program, 'zeptorTotalCounts')),
+      bySpacing: rules.spacingRanges.map((_, range) => countsAt(
+          program.ccall('zeptorSpacingRangeCounts', 'number', ['number'], [range]))),
     };
-    const totals = countsIn(-1);
-    const byRange = ranges.map((_, range) => countsIn(range));
-    return totals.map((total, c) => ({
-      label: labels[c], total, bySpacing: byRange.map((counts) => counts[c]),
-    }));
   }
 
   // Copies `count` elements of `type` out of the program's memory at what
@@ -96,10 +97,10 @@
   // The worst observations of a finished run as the program lists them
   // (page_run.cc): their CSV's bytes, where each row starts, each row's
   // order class and the rows worst first, with how many a run keeps.
-  function observationsOf(program) {
+  function observationsOf(program, rules) {
     const count = number(program, 'zeptorObservationCount');
     return {
-      limit: number(program, 'zeptorWorstPairLimit'),
+      limit: rules.worstPairLimit,
       csv: copied(program, 'zeptorObservationCsv', Uint8Array,
                   number(program, 'zeptorObservationCsvSize')),
       rowStarts: copied(program, 'zeptorRowStarts', Uint32Array, count),
@@ -108,7 +109,7 @@
     };
   }
 
-  async function start({id, name, outputName, accession}) {
+  async function start({id, name, outputName, accession, rules}) {
     const errors = [];
     const program = await createInstance({
       preRun: [(module) => {
@@ -118,7 +119,7 @@
         });
       }],
     });
-    run = {id, program, errors, outputName, slice: 0, done: 0, more: true};
+    run = {id, program, rules, errors, outputName, slice: 0, done: 0, more: true};
     const started = call('zeptorStart', 'number',
                          ['string', 'string', 'string', 'number'],
                          [name, outputName, accession, protocol.SLICE_BYTES]);
@@ -138,19 +139,17 @@
       run.more = fed.value;
     }
     run.done += size;
-    postMessage({id, type: M.FED, done: run.done, more: run.more, bytes}, [bytes]);
+    postMessage({id, type: MESSAGES.FED, done: run.done, more: run.more, bytes}, [bytes]);
   }
 
   function finish({id}) {
     if (!isCurrent(id)) return;
     const finished = call('zeptorFinish', 'number');
     if ('status' in finished) return end(finished.status);
-    const {program} = run;
+    const {program, rules} = run;
     const report = program.ccall('zeptorReport', 'number');
-    const ranges = spacingRanges(program);
     end(0, {report: program.HEAPU8.slice(report, report + finished.value),
-            counts: countsOf(program, ranges), spacingRanges: ranges,
-            observations: observationsOf(program)});
+            counts: countsOf(program, rules), observations: observationsOf(program, rules)});
   }
 
   // The page gave the run up.
@@ -163,7 +162,7 @@
   }
 
   // Ends the run with its exit status and, after a report, what the run
-  // gave: its bytes, counts, spacing ranges and observations.
+  // gave: its bytes, counts and observations.
   function end(status, given = null) {
     const {id, errors, outputName} = run;
     run = null;
@@ -171,13 +170,13 @@
     const moved = observations ? [observations.csv, observations.rowStarts,
                                   observations.rowClasses, observations.worstFirst]
         .map((array) => array.buffer) : [];
-    postMessage({id, type: M.DONE, result: {
+    postMessage({id, type: MESSAGES.DONE, result: {
       status, errors: new Uint8Array(errors), outputName, report: null, counts: null,
-      spacingRanges: null, observations: null, ...given}}, moved);
+      observations: null, ...given}}, moved);
   }
 
-  const handlers = {[M.RUN]: start, [M.SLICE]: feed, [M.END]: finish,
-                    [M.READ_FAILED]: readFailed, [M.ABANDON]: abandon};
+  const handlers = {[MESSAGES.RUN]: start, [MESSAGES.SLICE]: feed, [MESSAGES.END]: finish,
+                    [MESSAGES.READ_FAILED]: readFailed, [MESSAGES.ABANDON]: abandon};
 
   // Messages are handled one after another, each after the last one's
   // program calls.
@@ -185,13 +184,12 @@
   self.onmessage = ({data}) => {
     queue = queue.then(() => handlers[data.type](data)).catch((error) => {
       run = null;
-      postMessage({id: data.id, type: M.FAILED, message: String(error)});
+      postMessage({id: data.id, type: MESSAGES.FAILED, message: String(error)});
     });
   };
 
-  // Compiles the program at once, so that the first file need not wait,
-  // and tells the page the class labels.
+  // Compiles the program at once, so that the first file need not wait.
   createZeptor().then(
-      (program) => postMessage({type: M.READY, classLabels: classLabels(program)}),
-      (error) => postMessage({type: M.FAILED, message: String(error)}));
+      () => postMessage({type: MESSAGES.READY}),
+      (error) => postMessage({type: MESSAGES.FAILED, message: String(error)}));
 })(createZeptor, ZeptorProtocol);
