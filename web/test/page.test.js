@@ -11,6 +11,7 @@ const path = require('node:path');
 const {spawnSync} = require('node:child_process');
 const {engines, PAGE} = require('./support/engines.js');
 const {printFiles, pair, MAGIC} = require('./support/print_files.js');
+const rules = require('./support/page_rules.js');
 
 const ROOT = path.join(__dirname, '../..');
 const NATIVE = path.resolve(process.env.ZEPTOR_NATIVE || path.join(ROOT, 'build/zeptor'));
@@ -29,34 +30,49 @@ function writePrintFiles(files) {
 
 const runsDone = (n) => document.querySelectorAll('.run:not([aria-busy])').length === n;
 
-// Runs the page on `paths`; returns per file its exit status, error text
-// and the downloaded report's bytes (null without a report).
+// The results of the page's runs `first` to `end` (not included): per
+// file its exit status, error text, plain sentence and notice (each '' for
+// none), and the downloaded report's name and bytes (null without a
+// report).
+async function pageResults(page, first, end) {
+  const results = [];
+  for (let i = first; i < end; ++i) {
+    const status = Number(/Exit status (\d+)/.exec(await page.text('.run .status', i))[1]);
+    const {errors, plain, notice, name, link} = await page.evaluate((n) => {
+      const run = document.querySelectorAll('.run')[n];
+      const anchor = run.querySelector('a.download');
+      const text = (selector) => (run.querySelector(selector) || {textContent: ''}).textContent;
+      return {errors: text('pre.errors'), plain: text('.plain'), notice: text('.notice'),
+              name: anchor ? anchor.download : null,
+              link: [...document.querySelectorAll('.run a.download')].indexOf(anchor)};
+    }, i);
+    const report = name ? await page.download('.run a.download', link, name) : null;
+    results.push({status, errors, plain, notice, name, report});
+  }
+  return results;
+}
+
+// Runs the page on `paths`; returns pageResults() of their runs.
 async function runPage(page, paths, accession = '') {
   await page.fill('#accession', accession);
   const before = await page.count('.run');
   await page.setFiles('#files', paths);
   await page.waitUntil(runsDone, before + paths.length);
-  const results = [];
-  for (let i = before; i < before + paths.length; ++i) {
-    const status = Number(/Exit status (\d+)/.exec(await page.text('.run .status', i))[1]);
-    const {errors, name, link} = await page.evaluate((n) => {
-      const run = document.querySelectorAll('.run')[n];
-      const anchor = run.querySelector('a.download');
-      const pre = run.querySelector('pre.errors');
-      return {errors: pre ? pre.textContent : '', name: anchor ? anchor.download : null,
-              link: [...document.querySelectorAll('.run a.download')].indexOf(anchor)};
-    }, i);
-    const report = name ? await page.download('.run a.download', link, name) : null;
-    results.push({status, errors, report});
-  }
-  return results;
+  return pageResults(page, before, before + paths.length);
 }
 
-// The command line on the same file: status, error stream, output file.
-function runCommandLine(file, accession = '') {
+// Types `accession` into its field and leaves it, as a user does.
+async function changeAccession(page, accession) {
+  await page.fill('#accession', accession);
+  await page.pressTab();
+}
+
+// The command line on the same file: status, error stream, output file
+// (`output`, by default the file's name with .rpt as its extension).
+function runCommandLine(file, accession = '', output = null) {
   const dir = path.dirname(file);
   const name = path.basename(file);
-  const output = name.replace(/\.[^.]*$/, '') + '.rpt';
+  output = output || name.replace(/\.[^.]*$/, '') + '.rpt';
   const args = [name, output];
   if (accession) args.push(accession);
   const result = spawnSync(NATIVE, args, {cwd: dir, maxBuffer: 1 << 30});
@@ -80,6 +96,11 @@ const chooseClass = (page, index) => page.evaluate((value) => {
   select.value = value;
   select.dispatchEvent(new Event('change'));
 }, String(index));
+
+// The observations a report counts: the sum of its first table, whose rows
+// hold one number each.
+const countedIn = (report) => [...report.toString('latin1').matchAll(/^ +(?:\d\d|low) +(\d+)$/gm)]
+    .reduce((sum, row) => sum + Number(row[1]), 0);
 
 const masked = (bytes) => bytes.toString('latin1').replace(RUN_TIME, '<run time>\n');
 
@@ -121,7 +142,7 @@ function pdfPages(file) {
 }
 
 // Each case: {name, needs (what the engine must allow, else it is skipped),
-// run(browser, engine)}.
+// run(browser, engine, t)}.
 const CASES = [
   {
     name: 'gives the command line\'s report or error text for every print file',
@@ -147,9 +168,16 @@ const CASES = [
           assert.strictEqual(results[i].report, null, name);
           assert.strictEqual(expected.report.length, 0, name);
         }
+        // Plain words beside the program's: what an offset-control
+        // failure means, and that a report counted nothing.
+        assert.strictEqual(results[i].plain, rules.statusSentences[expected.status] || '', name);
+        const countedNothing = expected.status === 0 && countedIn(expected.report) === 0;
+        assert.strictEqual(results[i].notice, countedNothing ? rules.noObservationNotice : '',
+                           name);
       });
       const statuses = results.map((result) => result.status);
       for (const status of [0, 5, 7]) assert.ok(statuses.includes(status), String(status));
+      assert.ok(results.some((result) => result.notice), 'a run that counted nothing');
     },
   },
   {
@@ -252,7 +280,121 @@ const CASES = [
       assert.deepStrictEqual(
           await page.evaluate(() => [...document.querySelector('table.worst tbody tr')
               .children].map((cell) => cell.textContent)),
-          ['133', '135', '250000', '1.2', '2352.00', '148.75', 'low', '>=250km', 'worse']);
+          ['▸', '133', '135', '250000', '1.2', '2352.00', '148.75', 'low', '>=250km', 'worse']);
+      await page.close();
+    },
+  },
+  {
+    name: 'runs every file again when the accession number changes, and tells apart ' +
+          'files of one name',
+    async run(browser) {
+      const files = printFiles();
+      const large = path.join(work, 'large-first.prt');
+      largePrintFile(large, 30);
+      const [first] = writePrintFiles({'survey.prt': files['survey.prt']});
+      const [second] = writePrintFiles({'survey.prt': files['survey.prt']});
+      const page = await browser.open();
+      await page.fill('#accession', 'GPS1040');
+      await page.setFiles('#files', [large, first, second]);
+      // A number that cannot be used, while the first file is read, stops
+      // it and holds every file until the number is mended.
+      await changeAccession(page, 'JOB 7');
+      assert.match(await page.text('.run .status', 2), /^Waiting for an accession number/);
+      assert.strictEqual(await page.count('.run a.download'), 0);
+      await changeAccession(page, 'JOB7');
+      await page.waitUntil(runsDone, 3);
+      const results = await pageResults(page, 0, 3);
+      assert.deepStrictEqual(results.map((result) => result.name),
+                             ['large-first.rpt', 'survey.rpt', 'survey (2).rpt']);
+      [large, first, second].forEach((file, f) => {
+        const expected = runCommandLine(file, 'JOB7', results[f].name);
+        assert.strictEqual(masked(results[f].report), masked(expected.report), results[f].name);
+      });
+      const names = () => page.evaluate(() => [...document.querySelectorAll(
+          '.run h3, #comparison th[scope=col], .run a[download$="observations.csv"]')]
+          .map((node) => node.textContent + (node.download ? ' ' + node.download : '')));
+      assert.deepStrictEqual((await names()).filter((name) => !/large/.test(name)), [
+        'survey.prt', 'Download all 44 observations (CSV) survey-observations.csv',
+        'survey.prt (2)', 'Download all 44 observations (CSV) survey (2)-observations.csv',
+        'Order class', 'survey.prt', 'survey.prt (2)']);
+      // Runs removed, one and then all.
+      await page.evaluate(() => document.querySelectorAll('.run button.remove')[0].click());
+      assert.deepStrictEqual(await names(), [
+        'survey.prt', 'Download all 44 observations (CSV) survey-observations.csv',
+        'survey.prt (2)', 'Download all 44 observations (CSV) survey (2)-observations.csv',
+        'Order class', 'survey.prt', 'survey.prt (2)']);
+      await page.evaluate(() => document.getElementById('remove-all').click());
+      assert.strictEqual(await page.count('.run'), 0);
+      assert.strictEqual(await page.count('#comparison *'), 0);
+      await page.close();
+      fs.rmSync(large);
+    },
+  },
+  {
+    name: 'opens a worst observation to the print file\'s own lines, or says the file is gone',
+    async run(browser) {
+      const [file] = survey();
+      const page = await browser.open();
+      await runPage(page, [file]);
+      const open = async (row) => {
+        await page.evaluate((n) => document.querySelectorAll('table.worst .open-lines')[n].click(),
+                            row);
+        await page.waitUntil((n) => {
+          const shown = document.querySelectorAll('pre.file-lines')[n];
+          return shown && shown.textContent !== 'Reading…';
+        }, row);
+        return page.text('pre.file-lines', row);
+      };
+      // The worst, at lines 133 and 135, from three lines before.
+      const lines = fs.readFileSync(file, 'latin1').split('\n');
+      assert.strictEqual(await open(0), [130, 131, 132, 133, 134, 135]
+          .map((n) => `${n} │ ${lines[n - 1]}\n`).join(''));
+      assert.match(await page.text('pre.file-lines'), /OBS {3}17 .* RIVERTON/);
+      fs.rmSync(file);
+      assert.strictEqual(await open(1), 'The print file can no longer be read: it was ' +
+                                        'changed or removed since it was chosen.');
+      await page.close();
+    },
+  },
+  {
+    name: 'fits a 390 px wide screen: whole titles, rows of one height, tables that scroll, ' +
+          'chart labels of 10 px',
+    async run(browser, engine, t) {
+      const page = await browser.open({width: 390});
+      const width = await page.evaluate(() => window.innerWidth);
+      if (width !== 390) {
+        await page.close();
+        return t.skip(`${engine.name}'s window is never narrower than ${width} px`);
+      }
+      await chooseClass(page, 3);
+      const files = printFiles();
+      await runPage(page, writePrintFiles({'survey.prt': files['survey.prt'],
+                                           'many.prt': files['many.prt']}));
+      const layout = await page.evaluate(() => {
+        const view = document.documentElement.clientWidth;
+        const box = document.querySelector('.table-box');
+        const labelPixels = [...document.querySelectorAll('.chart > svg')].flatMap((svg) => {
+          const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+          return [...svg.querySelectorAll('text')].map((text) =>
+            parseFloat(getComputedStyle(text).fontSize) * scale);
+        });
+        return {
+          pageWidth: document.documentElement.scrollWidth, view,
+          cutTitles: [...document.querySelectorAll('.table-title')].filter((title) =>
+            title.getBoundingClientRect().right > view || title.scrollWidth > title.clientWidth)
+              .map((title) => title.textContent),
+          rowHeights: [...new Set([...document.querySelectorAll('table.worst tbody tr')]
+              .map((row) => row.getBoundingClientRect().height))],
+          tableScrolls: box.scrollWidth > box.clientWidth,
+          smallestLabel: Math.min(...labelPixels),
+        };
+      });
+      assert.strictEqual(layout.pageWidth, layout.view);
+      assert.deepStrictEqual(layout.cutTitles, []);
+      assert.strictEqual(layout.rowHeights.length, 1, layout.rowHeights.join(' '));
+      assert.ok(layout.tableScrolls);
+      assert.ok(layout.smallestLabel >= 10, `labels of ${layout.smallestLabel} px`);
+      await page.screenshot(path.join(path.dirname(PAGE), `page-390-${engine.name}.png`));
       await page.close();
     },
   },
@@ -292,7 +434,8 @@ const CASES = [
     },
   },
   {
-    name: 'prints each file on a page of its own, without the form, on A4 and Letter',
+    name: 'prints a record that stands alone: each file on a page of its own, every page ' +
+          'headed by the accession and the date of printing, on A4 and Letter',
     needs: 'print',
     async run(browser, engine) {
       const files = printFiles();
@@ -301,37 +444,59 @@ const CASES = [
       const paths = writePrintFiles({'survey.prt': files['survey.prt'],
                                      'crlf.prt': files['crlf.prt']});
       await runPage(page, paths, 'GPS1040');
-      const reports = paths.map((file) => masked(runCommandLine(file, 'GPS1040').report)
+      // A number changed once the files ran heads every page and report.
+      await changeAccession(page, 'GPS1041');
+      await page.waitUntil(runsDone, 2);
+      const reports = paths.map((file) => masked(runCommandLine(file, 'GPS1041').report)
           .split('\n').filter((line) => line.trim() && !line.startsWith('<run time>'))
           .map((line) => line.replace(/ +/g, ' ').trim()));
+      const bounds = (key) => rules.classes.map((c) => (c[key] === null ? '–' : c[key]))
+          .join(' ');
       for (const format of ['A4', 'Letter']) {
         const pdf = path.join(path.dirname(PAGE), `page-printed-${engine.name}-${format}.pdf`);
+        const before = Math.floor(await page.evaluate(() => Date.now()) / 1000) * 1000;
         await page.pdf(pdf, format);
+        // The time of printing, which the page set as it was printed.
+        const printed = /Printed (\S+ \S+)/.exec(await page.text('#print-header'))[1];
+        assert.ok(await page.evaluate((time) => Date.parse(time.replace(' ', 'T')), printed) >=
+                  before, printed);
         const pages = pdfPages(pdf);
-        // The title with the run's settings, then a page for each file and
-        // one for the comparison, each headed by what it shows.
+        // The title, the classes' bounds and the first file, the second
+        // file, and the comparison.
         assert.strictEqual(pages.length, 3, format);
-        assert.match(pages[0], /^zeptor 2\.6\n/);
-        assert.match(pages[0], /\nAccession number: GPS1040\nRequired class: 22\n/);
+        pages.forEach((text, n) => {
+          assert.match(text, new RegExp(`^zeptor 2\\.6 · Accession number: GPS1041 ` +
+                                        `Printed ${printed}\n`), `page ${n + 1}`);
+          // Page margin boxes, which Firefox does not have.
+          if (engine.name === 'chromium') {
+            assert.match(text, new RegExp(`\nPage ${n + 1} of ${pages.length}$`));
+          }
+        });
+        assert.match(pages[0], /\nzeptor 2\.6\nAccession number: GPS1041\nRequired class: 22\n/);
+        assert.ok(pages[0].includes(`Class ${rules.classes.map((c) => c.label).join(' ')}\n` +
+                                    `From ${bounds('ratioFrom')}\nBelow ${bounds('ratioBelow')}`),
+                  pages[0]);
         paths.forEach((file, f) => {
           const name = path.basename(file);
-          assert.match(pages[f], new RegExp(`(^|\\n)${name.replace('.', '\\.')}\\n` +
-                                            'Exit status 0: report written to .*\\n' +
-                                            '\\d+ of 44 observations \\(27\\.3%\\)'));
+          assert.match(pages[f], new RegExp(`\\n${name.replace('.', '\\.')}\\n` +
+                                            `${fs.statSync(file).size} bytes, last modified ` +
+                                            '.*\\n44 observations counted\\.\\n' +
+                                            '12 of 44 observations \\(27\\.3%\\)'));
           for (const line of reports[f]) assert.ok(pages[f].includes(line), `${name}: ${line}`);
           // The last row of the spacing table on its heading's page.
           assert.match(pages[f], /Distribution of Accuracies by Station Spacing\n(.*\n)+low 0 0 /);
-          assert.match(pages[f], new RegExp('Distance line Error line Distance \\(m\\) ' +
+          assert.match(pages[f], new RegExp('\\nDistance line Error line Distance \\(m\\) ' +
                                             'Standard error \\(m\\) Accuracy \\(mm\\) ' +
                                             'Ratio Class Spacing Worse than 22'));
         });
-        assert.match(pages[2], /^Comparison\n/);
-        for (const label of ['Choose one or more print files', 'Accession (job) number',
-                             'Required order class', 'No requirement', 'Download']) {
+        assert.match(pages[2], /\nComparison\n/);
+        for (const label of ['Choose print files', 'Accession (job) number', 'GPS1040',
+                             'Required order class', 'No requirement', 'Download',
+                             'Exit status', 'Remove']) {
           assert.ok(!pages.join('\n').includes(label), label);
         }
         if (format === 'A4') {
-          spawnSync('pdftoppm', ['-png', '-r', '50', pdf,
+          spawnSync('pdftoppm', ['-png', '-r', '60', pdf,
                                  path.join(path.dirname(PAGE), `page-printed-${engine.name}`)]);
         }
       }
@@ -360,7 +525,7 @@ const CASES = [
     },
   },
   {
-    name: 'is usable from the keyboard and refuses an accession of two words',
+    name: 'is usable from the keyboard, and holds the files while the accession is two words',
     async run(browser) {
       const page = await browser.open();
       await page.pressTab();
@@ -372,18 +537,24 @@ const CASES = [
       assert.strictEqual(await page.activeId(), 'files');
       await page.setFiles('#files', survey());
       assert.match(await page.text('#accession-error'), /One word/);
-      assert.strictEqual(await page.count('.run'), 0);
+      assert.match(await page.text('.run .status'), /^Waiting for an accession number/);
+      assert.strictEqual(await page.count('.run:not([aria-busy])'), 0);
       await page.fill('#accession', '');
       await chooseClass(page, 3);
       await runPage(page, survey());
-      // On from the file input: the report, the downloads and the tables.
+      // On from the file input: the runs' buttons, the report, the
+      // downloads and the tables, whose rows open.
+      await page.evaluate(() => document.getElementById('files').focus());
       const reached = [];
-      for (let i = 0; i < 8; ++i) {
+      for (let i = 0; i < 10; ++i) {
         await page.pressTab();
-        reached.push(await page.evaluate(() => document.activeElement.matches('table.worst') ?
-          'table' : document.activeElement.tagName.toLowerCase()));
+        reached.push(await page.evaluate(() => (document.activeElement.querySelector(
+            'table.worst') ? 'table' : document.activeElement.className ||
+          document.activeElement.tagName.toLowerCase())));
       }
-      assert.ok(reached.includes('table'), reached.join(' '));
+      for (const part of ['remove', 'report', 'table', 'open-lines']) {
+        assert.ok(reached.includes(part), reached.join(' '));
+      }
       await page.close();
     },
   },
@@ -414,7 +585,7 @@ const CASES = [
       const report = await page.text('.run pre.report', 1);
       assert.match(report, new RegExp(`\\n   11\\s+${pairs}\\n`));
       assert.match(await page.text('.run .observations', 1),
-                   new RegExp(`the worst 50,000 of ${pairs}; zeptor-pairs lists them all`));
+                   new RegExp(`the worst ${rules.worstPairLimit} of ${pairs}; zeptor-pairs lists them all`));
       assert.ok([...progress].some((share) => share > 0 && share < 1),
                 'progress: ' + [...progress].join(' '));
       if (engine.can.memory) {
@@ -536,7 +707,7 @@ for (const engine of engines()) {
     for (const c of CASES) {
       const skip = c.needs && !engine.can[c.needs] ?
         `${engine.name}'s driver cannot do what this needs: ${c.needs}` : false;
-      test(c.name, {skip, timeout: 600000}, () => c.run(browser, engine));
+      test(c.name, {skip, timeout: 600000}, (t) => c.run(browser, engine, t));
     }
   });
 }

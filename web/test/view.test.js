@@ -1,25 +1,32 @@
 // The page's own logic under node: names, the text shown, the bytes
-// downloaded, the shares, the CSV, the charts and the observations.
+// downloaded, the shares, the CSV, the charts, the observations and the
+// print file's lines around one, with the rules of the built page.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const view = require('../view.js');
 const chart = require('../chart.js');
 const observations = require('../observations.js');
+const fileLines = require('../file_lines.js');
+const rules = require('./support/page_rules.js');
 
 // The counts of the bundled example, as the program hands them over.
-const LABELS = ['11', '12', '21', '22', '31', '32', '41', '42', '51', '52', 'low'];
 const TOTALS = [6, 1, 3, 2, 6, 4, 3, 8, 3, 5, 3];
-const counts = LABELS.map((label, c) => ({
-  label, total: TOTALS[c], bySpacing: c === 0 ? [0, 2, 0, 4] : [0, 0, 1, TOTALS[c] - 1],
-}));
+const counts = view.countRows(rules, {
+  total: TOTALS,
+  bySpacing: [0, 1, 2, 3].map((range) => TOTALS.map((total, c) =>
+    (c === 0 ? [0, 2, 0, 4] : [0, 0, 1, total - 1])[range])),
+});
 
-test('the output file is the input with .rpt as its extension', () => {
-  for (const [input, output] of [
-         ['survey.prt', 'survey.rpt'], ['survey', 'survey.rpt'],
-         ['a.b.c', 'a.b.rpt'], ['.hidden', '.hidden.rpt'],
-         ['x.rpt', 'x.rpt'], ['Müller.PRT', 'Müller.rpt']]) {
-    assert.strictEqual(view.outputNameFor(input), output);
+test('names a file\'s output and downloads apart from another of its name', () => {
+  for (const [input, number, shown, stem, output] of [
+         ['survey.prt', 1, 'survey.prt', 'survey', 'survey.rpt'],
+         ['survey.prt', 2, 'survey.prt (2)', 'survey (2)', 'survey (2).rpt'],
+         ['survey', 1, 'survey', 'survey', 'survey.rpt'],
+         ['a.b.c', 3, 'a.b.c (3)', 'a.b (3)', 'a.b (3).rpt'],
+         ['.hidden', 1, '.hidden', '.hidden', '.hidden.rpt'],
+         ['x.rpt', 1, 'x.rpt', 'x', 'x.rpt'], ['Müller.PRT', 1, 'Müller.PRT', 'Müller', 'Müller.rpt']]) {
+    assert.deepStrictEqual(view.namesFor(input, number), {shown, stem, outputName: output});
   }
 });
 
@@ -55,9 +62,9 @@ test('gives each class its share, and that of it and the better ones', () => {
   assert.strictEqual(Math.round(shares.reduce((a, b) => a + b)), 100);
   assert.deepStrictEqual(view.cumulativeShares(counts).slice(0, 3),
                          [100 * 6 / 44, 100 * 7 / 44, 100 * 10 / 44]);
-  const none = [{total: 0}, {total: 0}];
-  assert.deepStrictEqual(view.shares(none), [0, 0]);
-  assert.deepStrictEqual(view.cumulativeShares(none), [0, 0]);
+  const none = counts.map((row) => ({...row, total: 0}));
+  assert.deepStrictEqual(view.shares(none).slice(0, 2), [0, 0]);
+  assert.deepStrictEqual(view.cumulativeShares(none).slice(0, 2), [0, 0]);
 });
 
 test('draws a bar per class and spacing range, names escaped', () => {
@@ -69,7 +76,22 @@ test('draws a bar per class and spacing range, names escaped', () => {
   const compared = chart.comparisonChart(['11'], ['<a&b>', 'c'], [[50], [25]]);
   assert.match(compared, /&#60;a&#38;b&#62;/);
   assert.doesNotMatch(compared, /<a&b>/);
-  assert.match(compared, /<title>11, c: 25%<\/title>/);
+  assert.match(compared, /<title>11, c: 25.0%<\/title>/);
+});
+
+test('gives a chart\'s value axis a few round ticks that reach its highest value', () => {
+  const ticks = (svg) => [...svg.matchAll(/text-anchor="end">([^<]*)</g)].map((m) => m[1]);
+  assert.deepStrictEqual(ticks(chart.distributionChart(counts, RANGES)),
+                         ['0', '2', '4', '6', '8']);
+  assert.deepStrictEqual(ticks(chart.comparisonChart(['11'], ['a'], [[18.18]])),
+                         ['0%', '5%', '10%', '15%', '20%']);
+  assert.deepStrictEqual(ticks(chart.comparisonChart(['11'], ['a'], [[0.7]])),
+                         ['0.0%', '0.2%', '0.4%', '0.6%', '0.8%']);
+  const many = counts.map((row) => ({...row, bySpacing: [12345, 0, 0, 0]}));
+  assert.deepStrictEqual(ticks(chart.distributionChart(many, RANGES)),
+                         ['0', '5000', '10000', '15000']);
+  const none = counts.map((row) => ({...row, bySpacing: [0, 0, 0, 0]}));
+  assert.deepStrictEqual(ticks(chart.distributionChart(none, RANGES)), ['0', '1']);
 });
 
 // Observations as the worker hands them over: the program's rows (here
@@ -86,22 +108,28 @@ const csvText = (parts) => Buffer.concat(parts.map((part) => Buffer.from(part)))
 
 test('cuts the observations worse than a class out of the program\'s rows', () => {
   const kept = listed([2, 0, 10, 3], [2, 3, 0, 1]);
-  assert.strictEqual(csvText(observations.worseThanCsv(kept, 2)),
+  const worseThan = (c) => rules.classes[c].worse;
+  assert.strictEqual(csvText(observations.worseThanCsv(kept, worseThan(2))),
                      'header\r\n5,6,1000,0.0005,0.98,10,10,<25km\r\n' +
                      '6,7,1000,0.0005,0.98,3,3,<25km\r\n');
-  assert.strictEqual(csvText(observations.worseThanCsv(kept, 10)), 'header\r\n');
+  assert.strictEqual(csvText(observations.worseThanCsv(kept, worseThan(10))), 'header\r\n');
   assert.strictEqual(csvText(observations.allCsv(kept)), Buffer.from(kept.csv).toString());
-  assert.strictEqual(csvText(observations.worseThanCsv(listed([], []), 0)), 'header\r\n');
-  assert.deepStrictEqual(observations.worst(kept, 2), [
-    {fields: ['5', '6', '1000', '0.0005', '0.98', '10', '10', '<25km'], orderClass: 10},
-    {fields: ['6', '7', '1000', '0.0005', '0.98', '3', '3', '<25km'], orderClass: 3}]);
+  assert.strictEqual(csvText(observations.worseThanCsv(listed([], []), worseThan(0))),
+                     'header\r\n');
+  const fields = (values) => Object.fromEntries(rules.pairCsvColumns.map((name, i) =>
+    [name, values[i]]));
+  assert.deepStrictEqual(observations.worst(kept, 2, rules.pairCsvColumns), [
+    {row: 2, orderClass: 10, fields: fields(['5', '6', '1000', '0.0005', '0.98', '10', '10',
+                                             '<25km'])},
+    {row: 3, orderClass: 3, fields: fields(['6', '7', '1000', '0.0005', '0.98', '3', '3',
+                                            '<25km'])}]);
 });
 
 test('notes a listing cut short only past the number kept', () => {
   const kept = listed([], []);
   assert.strictEqual(observations.keptNote(kept, 50000), '');
   assert.strictEqual(observations.keptNote(kept, 50001),
-                     ' (the worst 50,000 of 50001; zeptor-pairs lists them all)');
+                     ' (the worst 50000 of 50001; zeptor-pairs lists them all)');
 });
 
 test('says how a run meets a required class, in the sentence and the CSV', () => {
@@ -109,7 +137,7 @@ test('says how a run meets a required class, in the sentence and the CSV', () =>
                      '12 of 44 observations (27.3%) are class 22 or better; 32 are worse.');
   assert.strictEqual(observations.requirement(counts, 9).sentence,
                      '41 of 44 observations (93.2%) are class 52 or better; 3 are worse.');
-  const none = LABELS.map((label) => ({label, total: 0, bySpacing: [0, 0, 0, 0]}));
+  const none = counts.map((row) => ({...row, total: 0}));
   assert.strictEqual(observations.requirement(none, 0).sentence,
                      '0 of 0 observations (0.0%) are class 11 or better; 0 are worse.');
   const lines = view.toCsv([{name: 'a.prt', counts, spacingRanges: RANGES}], 3)
@@ -124,4 +152,49 @@ test('gives a reused slice buffer and a new one sizes that tell them apart', () 
   assert.ok(protocol.NEW_BUFFER_SLICE_BYTES < protocol.SLICE_BYTES);
   assert.strictEqual(new Set(Object.values(protocol.MESSAGES)).size,
                      Object.keys(protocol.MESSAGES).length);
+});
+
+// A print file of `lines` (each ended by `end`), as the chosen file, and
+// each line's {offset, number}.
+function printFile(lines, end = '\n') {
+  const at = [];
+  let offset = 0;
+  lines.forEach((line, i) => {
+    at.push({offset, number: i + 1});
+    offset += Buffer.byteLength(line + end, 'latin1');
+  });
+  return {file: new Blob([Buffer.from(lines.join(end) + end, 'latin1')]), at};
+}
+const numbered = (count, text = (n) => `line ${n}`) =>
+  Array.from({length: count}, (_, i) => text(i + 1));
+
+test('shows the print file\'s own lines around an observation, within bounds', async () => {
+  const shown = (lines) => lines.map(({number, text, observed}) =>
+    `${number === null ? '' : number}${observed ? '*' : ''} ${text}`);
+  const cases = [
+    // [what, lines of the file, the pair's two line numbers (distance,
+    //  error), line end, what is shown]
+    ['three before, and the line between', numbered(10), [5, 7], '\n',
+     ['2 line 2', '3 line 3', '4 line 4', '5* line 5', '6 line 6', '7* line 7']],
+    ['the error line first in the file', numbered(10), [7, 5], '\n',
+     ['2 line 2', '3 line 3', '4 line 4', '5* line 5', '6 line 6', '7* line 7']],
+    ['none before the first line', numbered(3), [1, 2], '\n', ['1* line 1', '2* line 2']],
+    ['at most eight lines', numbered(12), [4, 10], '\n',
+     ['3 line 3', '4* line 4', '5 line 5', '6 line 6', '7 line 7', '8 line 8', '9 line 9',
+      '10* line 10']],
+    ['the lines between left out when more than fit', numbered(30), [3, 20], '\n',
+     ['1 line 1', '2 line 2', '3* line 3', ' ⋮ 16 lines', '20* line 20']],
+    ['far apart: the bytes between not read', numbered(400, (n) => 'x'.repeat(60) + n),
+     [390, 2], '\n', ['1 ' + 'x'.repeat(60) + '1', '2* ' + 'x'.repeat(60) + '2', ' ⋮ 387 lines',
+                      '390* ' + 'x'.repeat(60) + '390']],
+    ['a long line cut, CR LF ends and control bytes', ['a\x01b', 'y'.repeat(150), 'z'], [2, 3],
+     '\r\n', ['1 a\u2401b', '2* ' + 'y'.repeat(100) + '…', '3* z']],
+    ['no line whose start lies too far before', ['w'.repeat(5000), 'b', 'c', 'd'], [3, 4], '\n',
+     ['2 b', '3* c', '4* d']],
+  ];
+  for (const [what, lines, [distance, error], end, expected] of cases) {
+    const {file, at} = printFile(lines, end);
+    const read = await fileLines.read(file, {first: at[distance - 1], second: at[error - 1]});
+    assert.deepStrictEqual(shown(read), expected, what);
+  }
 });

@@ -9,7 +9,8 @@
 //   browser: {open(options), memory(), close()}
 //     open({clock: ms since 1970, windows: true, stallAfter: bytes,
 //           failCompile: true, throwOnFirstSlice: true, watchCancel: true,
-//           page: another page's file}) -> page
+//           page: another page's file, width: the window's in px, where
+//           the engine can size it}) -> page
 //   page: {fill, setFiles, count, text, attribute, waitUntil, evaluate,
 //          download, pressTab, type, activeId, screenshot, pdf(file, paper
 //          format), close, and what
@@ -200,6 +201,7 @@ async function tryOpenPuppeteerPage(browser, work, options) {
   page.on('request', (request) => requests.push(request.url()));
   const script = initScript(options);
   if (script) await page.evaluateOnNewDocument(script);
+  if (options.width) await page.setViewport({width: options.width, height: 844});
   try {
     await page.goto('file://' + (options.page || PAGE), {timeout: 30000});
     await page.waitForSelector('body[data-ready]', {timeout: 30000});
@@ -281,14 +283,16 @@ const webkitEngine = {
       }
     }
     return {
-      open: (options = {}) => openWebKitPage(url, downloads, options.page || PAGE),
+      open: (options = {}) => openWebKitPage(url, downloads, options),
       memory: () => processMemory(WEBKIT_PROCESSES),
       close: async () => { server.kill(); },
     };
   },
 };
 
-async function openWebKitPage(url, downloads, file) {
+// MiniBrowser's window is never narrower than its toolbar: a page given a
+// width it cannot have sees a wider window.
+async function openWebKitPage(url, downloads, {page: file = PAGE, width}) {
   const {By, Key} = webdriver;
   const capabilities = new webdriver.Capabilities({
     browserName: 'MiniBrowser',
@@ -296,6 +300,7 @@ async function openWebKitPage(url, downloads, file) {
   });
   const driver = await new webdriver.Builder().usingServer(url)
                      .withCapabilities(capabilities).build();
+  if (width) await driver.manage().window().setRect({width, height: 844});
   const run = (fn, ...args) =>
     driver.executeScript(`return (${fn}).apply(null, arguments)`, ...args);
   await driver.get('file://' + file);
