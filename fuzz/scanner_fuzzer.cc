@@ -159,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // cut alike.
   std::minstd_rand random(
       static_cast<std::uint_fast32_t>(std::hash<std::string>()(text) | 1));
-  std::uniform_int_distribution<size_t> block_size(1, 2 * Scanner::kHeadSize);
+  std::uniform_int_distribution<size_t> block_size(1, 2 * kHeadSize);
   PairTally pairs;
   Scanner scanner(&pairs);
   for (size_t start = 0; start < size;) {

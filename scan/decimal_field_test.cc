@@ -12,14 +12,14 @@
 
 namespace {
 
-// Requires readDecimalField() of `field` to be readDecimal()'s, with
+// Requires the CPU's reading of `field` to be readDecimal()'s, with
 // `before` in the bytes ahead of the field that it may read.
 void expectSameAsReadDecimal(const std::string& before,
                              const std::string& field) {
   const std::string text = before + field;
   const char* at = text.data() + before.size();
   const double expected = readDecimal(std::string_view(at, field.size()));
-  const double value = readDecimalField(at, field.size());
+  const double value = CpuDecimalField::read(at, field.size());
   ASSERT_EQ(expected, value) << "field \"" << field << "\"";
   ASSERT_EQ(std::signbit(expected), std::signbit(value)) << field;
 }

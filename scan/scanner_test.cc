@@ -47,7 +47,7 @@ std::string file(const std::initializer_list<std::string>& lines) {
 }
 
 // Blocks that short texts cross, with lines longer than a block.
-constexpr size_t kSmallBlock = 2 * Scanner::kHeadSize;
+constexpr size_t kSmallBlock = 2 * kHeadSize;
 
 // Every pair a scan hands on, each as one line of text.
 class PairList : public PairSink {
@@ -408,14 +408,14 @@ INSTANTIATE_TEST_SUITE_P(
 // blank versions, lines too short to reach the tag column, a last line
 // without its end, and each fatal outcome.
 std::string richFile() {
-  const std::string filler(3 * Scanner::kHeadSize, 'z');
+  const std::string filler(3 * kHeadSize, 'z');
   std::string text = "1 TITLE LINE " + filler + "\n" + magicLine(0) + "\r\n";
   text +=
       versionLine(0, " \t ") + "\r\n" + versionLine(0, "8.1" + filler) + "\n";
   for (const char* metres : {"49000", "1", "250000", "abc", "24999.9"}) {
     text += spacingLine(0, metres) + filler + "\r\n" + "x\n\n\r\n" +
-            std::string(Scanner::kHeadSize, 'y') + "\n" +
-            errorLine(0, "0.0027") + "\r\n";
+            std::string(kHeadSize, 'y') + "\n" + errorLine(0, "0.0027") +
+            "\r\n";
   }
   return text + spacingLine(0, "7.7") + "\n" + errorLine(0, "0.1");
 }
@@ -431,13 +431,12 @@ void expectSameScan(const ScanResult& expected, const ScanResult& actual) {
 TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
   // Line 2 carries the magic, 3 the version; lines after it are skipped
   // unseen up to a tag, long ones (8) and CR LF ones (9) included.
-  const std::string text = "1 TITLE\n" + magicLine(1) + "\r\n" +
-                           versionLine(1, "8.1") + "\n" + spacingLine(1, "1") +
-                           "\n" + "   other\n" + spacingLine(1, "30000") +
-                           "\n" + errorLine(1, "0.0010") + "\n" +
-                           std::string(3 * Scanner::kHeadSize, 'w') + "\n" +
-                           "\r\n" + errorLine(1, "0.0027") + "\r\n\n\n" +
-                           spacingLine(1, "0") + "\n" + errorLine(1, "abc");
+  const std::string text =
+      "1 TITLE\n" + magicLine(1) + "\r\n" + versionLine(1, "8.1") + "\n" +
+      spacingLine(1, "1") + "\n" + "   other\n" + spacingLine(1, "30000") +
+      "\n" + errorLine(1, "0.0010") + "\n" + std::string(3 * kHeadSize, 'w') +
+      "\n" + "\r\n" + errorLine(1, "0.0027") + "\r\n\n\n" +
+      spacingLine(1, "0") + "\n" + errorLine(1, "abc");
   // The second pair's error comes first, and a last error stays alone.
   const std::vector<std::string> expected = {
       "6 7 30000 0.001 1.96 0.35784540423670852 0 1",
@@ -489,8 +488,7 @@ TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
       }
     }
   }
-  EXPECT_EQ("8.1" + std::string(3 * Scanner::kHeadSize, 'z'),
-            scan(texts[0]).version);
+  EXPECT_EQ("8.1" + std::string(3 * kHeadSize, 'z'), scan(texts[0]).version);
   EXPECT_EQ(6u, totalPairs(scan(texts[0]).counts));
 }
 
