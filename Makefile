@@ -102,8 +102,10 @@ uninstall:
 	  $(BUILD)/install_manifest.txt | sort -u | xargs -r rmdir
 	rm -f $(BUILD)/install_manifest.txt
 
-# Times a whole run against wc -l and a plain read on a generated file, and
-# zeptor-pairs against zeptor.
+# Times a whole run and the scan alone against wc -l and a plain read, and
+# zeptor-pairs against zeptor, on the two kinds of generated print file,
+# under a header of the commit, compiler, build and CPU; bench/README.md
+# says what each figure means.
 bench: all
 	bench/run.sh $(BUILD)
 
