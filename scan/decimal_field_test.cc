@@ -67,6 +67,15 @@ TEST(ReadDecimalFieldTest, AgreesWithReadDecimalOnTheOddForms) {
         ".99999999999", "  12\xb0.5", "1", ".", " "}) {
     expectSameAsReadDecimal("9999999999999999", field);
   }
+  // A field is read alone, whatever the byte before it could add to a
+  // number: "    .000000001000" is 1000, not 1e-09.
+  for (char last_before : {'.', '-', '+', '5', 'e'}) {
+    const std::string before =
+        std::string(kDecimalFieldReach - 1, ' ') + last_before;
+    for (const char* field : {"000000001000", "      1000.5", "  .5"}) {
+      expectSameAsReadDecimal(before, field);
+    }
+  }
 }
 
 }  // namespace

@@ -252,9 +252,13 @@ TEST_P(ScannerLengthTest, TestsTagsOnlyOnLongEnoughLines) {
                                   ? errorLine(0, "0.0027")
                                   : spacingLine(0, "7.77924");
   const std::string filler(70, '-');
+  // The search reads on from where a line read in place ends: the partner
+  // after the line must still be found.
   for (const std::string& text : {file({magicLine(0), partner, line}),
                                   file({magicLine(0), versionLine(0, "8.1"),
-                                        partner, line, filler, filler})}) {
+                                        partner, line, filler, filler}),
+                                  file({magicLine(0), versionLine(0, "8.1"),
+                                        line, partner, filler, filler})}) {
     EXPECT_EQ(GetParam().counted ? 1u : 0u, totalPairs(scan(text).counts))
         << text;
   }
@@ -270,6 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"        DISTANCE=      5", true},
         LengthCase{"        DISTANCE=     5", true},
         LengthCase{"        DISTANCE=     ", false},
+        // Ends where its field does.
+        LengthCase{"        DISTANCE=" + std::string(16, ' ') + "5", true},
         // 18 characters: not tested for VERT.ANG.=; 57 reach the value.
         LengthCase{"        VERT.ANG.=", false},
         LengthCase{std::string("        VERT.ANG.=") + std::string(38, ' '),
@@ -464,6 +470,10 @@ TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
             errorLine(1, "0.0025") + filler, versionLine(1, "9" + filler)}),
       file({"short", std::string(66, 'x')}),
       file({"\tPROGRAM OMBRIX" + filler}),
+      // A 65-character line before the magic: its CR is not counted, where
+      // the line's bytes are split too.
+      file({std::string(65, 'x') + "\r", magicLine(1) + "\r",
+            spacingLine(1, "1000") + "\r", errorLine(1, "0.0025") + "\r"}),
   };
   std::mt19937 random(20261209);
   for (const std::string& text : texts) {
