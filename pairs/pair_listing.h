@@ -18,12 +18,10 @@ class PairListing : public PairSink {
 
   void take(const CountedPair& pair) override;
 
-  // Writes what is held.
-  void finish() { flush(); }
-
- private:
+  // Writes the rows held.
   void flush();
 
+ private:
   const size_t first_listed_;  // the best class listed
   std::vector<char> buffer_;
   size_t held_ = 0;

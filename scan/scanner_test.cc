@@ -55,7 +55,8 @@ class PairList : public PairSink {
   void take(const CountedPair& pair) override {
     std::ostringstream text;
     text << std::setprecision(17) << pair.distance_line << " "
-         << pair.error_line << " " << pair.distance_m << " "
+         << pair.error_line << " @" << pair.distance_offset << " @"
+         << pair.error_offset << " " << pair.distance_m << " "
          << pair.standard_error_m << " " << pair.accuracy_mm << " "
          << pair.ratio << " " << pair.counted.order_class << " "
          << pair.counted.spacing_bin;
@@ -434,7 +435,7 @@ void expectSameScan(const ScanResult& expected, const ScanResult& actual) {
   EXPECT_EQ(expected.counts.by_spacing, actual.counts.by_spacing);
 }
 
-TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
+TEST(ScannerTest, HandsOnEachPairWithTheNumbersAndOffsetsOfItsLines) {
   // Line 2 carries the magic, 3 the version; lines after it are skipped
   // unseen up to a tag, long ones (8) and CR LF ones (9) included.
   const std::string text =
@@ -445,8 +446,8 @@ TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
       spacingLine(1, "0") + "\n" + errorLine(1, "abc");
   // The second pair's error comes first, and a last error stays alone.
   const std::vector<std::string> expected = {
-      "6 7 30000 0.001 1.96 0.35784540423670852 0 1",
-      "13 10 0 0.0027000000000000001 5.2919999999999998 inf 10 0"};
+      "6 7 @168 @207 30000 0.001 1.96 0.35784540423670852 0 1",
+      "13 10 @545 @478 0 0.0027000000000000001 5.2919999999999998 inf 10 0"};
   for (size_t block : {size_t{1}, size_t{5}, kSmallBlock, text.size()}) {
     PairList pairs;
     const ScanResult result = scan(text, block, &pairs);
@@ -459,7 +460,7 @@ TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
            errorLine(1, "0"),
        kSmallBlock, &pairs);
   ASSERT_EQ(1u, pairs.pairs.size());
-  EXPECT_EQ(0u, pairs.pairs[0].find("3 4 0 0 0 "));
+  EXPECT_EQ(0u, pairs.pairs[0].find("3 4 @43 @82 0 0 0 "));
 }
 
 TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
