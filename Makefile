@@ -119,6 +119,9 @@ native-check: deps-check
 	cmake --build build-native -j $(JOBS) --target zeptor zeptor-pairs \
 	  scan_test make_print_file
 	build-native/scan/scan_test --gtest_brief=1
+	@echo "Tag searches tested, built for this CPU:" $$(build-native/scan/scan_test \
+	  --gtest_list_tests --gtest_filter='TagSearchTest/*' | \
+	  sed -n 's|^TagSearchTest/\([^.]*\)\..*|\1|p')
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize build-native build-windows \

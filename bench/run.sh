@@ -45,6 +45,7 @@ echo "date:     $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "compiler: $("$(cached CMAKE_CXX_COMPILER)" --version | head -1)"
 echo "build:    ${build_type:-no type} (${type_flags:-no flags of its own})," \
   "CMAKE_CXX_FLAGS: $(cached CMAKE_CXX_FLAGS | grep . || echo none)"
+echo "scan:     $("$build/bench/scan_bench" --variants)"
 echo "cpu:      ${cpu:-unknown}, $(nproc) cores"
 echo "rounds:   $rounds, medians"
 

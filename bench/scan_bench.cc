@@ -3,9 +3,11 @@
 // only the scanner's feed() and finish() are timed.
 //
 //   scan_bench PRINT_FILE
+//   scan_bench --variants
 //
 // Prints the seconds the scan took, then the bytes and pairs it counted;
-// bench/run.sh runs it in each round beside the whole programs.
+// bench/run.sh runs it in each round beside the whole programs. With
+// --variants, prints which CPU's search and number reading the build took.
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +15,9 @@
 #include <optional>
 #include <string_view>
 
+#include "scan/decimal_field_cpu.h"
 #include "scan/scanner.h"
+#include "scan/tag_search_cpu.h"
 #include "system_io/platform_files.h"
 #include "system_io/read_block.h"
 
@@ -61,8 +65,13 @@ Count pairsIn(const AccuracyCounts& counts) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::cerr << "usage: scan_bench PRINT_FILE\n";
+    std::cerr << "usage: scan_bench PRINT_FILE | --variants\n";
     return 2;
+  }
+  if (std::string_view(argv[1]) == "--variants") {
+    std::cout << CpuTagSearch::kName << " tag search, "
+              << CpuDecimalField::kName << " number reading\n";
+    return 0;
   }
   std::optional<SystemFile> file = SystemFile::forReading(argv[1]);
   if (!file) {
