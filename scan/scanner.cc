@@ -188,29 +188,32 @@ const char* Scanner::consumeRest(const char* p, const char* end) {
 // line that may start a tag and lies less than kTagLineReach bytes before
 // the block's end, for the examination of whole lines; or the end, with
 // the rest of the last line to skip, when there is none. `p` starts a line.
-// With the offset control a constant, so are the columns read.
+// With the offset control a constant, so are the columns read; and a scan
+// that only counts does not number the lines it reads.
 const char* Scanner::scanTaggedLines(const char* p, const char* end) {
-  return *offset_control_ == 0 ? scanTaggedLinesAt<0>(p, end)
-                               : scanTaggedLinesAt<1>(p, end);
+  const bool numbered = pairs_ != nullptr;
+  if (*offset_control_ == 0) {
+    return numbered ? scanTaggedLinesAt<0, true>(p, end)
+                    : scanTaggedLinesAt<0, false>(p, end);
+  }
+  return numbered ? scanTaggedLinesAt<1, true>(p, end)
+                  : scanTaggedLinesAt<1, false>(p, end);
 }
 
-template <size_t kOffsetControl>
+template <size_t kOffsetControl, bool kNumbered>
 const char* Scanner::scanTaggedLinesAt(const char* p, const char* end) {
   constexpr size_t kColumn = kOffsetControl + kTagColumn;
   const auto left = static_cast<size_t>(end - p);
   if (left < kColumn + kTagStartWidth) return p;
   if (startsTag(p + kColumn)) {
     if (left < kTagLineReach) return p;
-    p = readTagLine<kOffsetControl>(p);
+    p = readTagLine<kOffsetControl, kNumbered>(p);
   }
   auto read = [this](const char* line) {
-    return readTagLine<kOffsetControl>(line);
+    return readTagLine<kOffsetControl, kNumbered>(line);
   };
   const TagSearchStop stop =
-      pairs_ == nullptr
-          ? CpuTagSearch::readTagLines<false>(p, end, kColumn, read, nullptr)
-          : CpuTagSearch::readTagLines<true>(p, end, kColumn, read,
-                                             &line_ends_);
+      CpuTagSearch::readTagLines<kNumbered>(p, end, kColumn, read, &line_ends_);
   return stop.at_tag_line ? stop.at : startOfLastLine(stop.at, end);
 }
 
@@ -236,20 +239,21 @@ const char* Scanner::startOfLastLine(const char* p, const char* end) {
 // field is read at its columns. (A carriage return that ends the line
 // inside the field stops the number there as the line's end does.) Any
 // other is read as the shorter text it is.
-template <size_t kOffsetControl>
+template <size_t kOffsetControl, bool kNumbered>
 const char* Scanner::readTagLine(const char* line) {
   constexpr size_t kSpacingEnd = fieldEnd(kSpacingField, kOffsetControl);
   constexpr size_t kErrorEnd = fieldEnd(kErrorField, kOffsetControl);
   if (line[kOffsetControl + kTagColumn] == kSpacingTagStart[0]) {
     if (holdsWholeTag<kOffsetControl>(line, kSpacingField) &&
         !CpuTagSearch::lineEndWithin<kSpacingEnd>(line)) {
-      takeReading(&spacing_, readField<kOffsetControl>(line, kSpacingField),
-                  line);
+      takeReading<kNumbered>(
+          &spacing_, readField<kOffsetControl>(line, kSpacingField), line);
       return line + kSpacingEnd;
     }
   } else if (holdsWholeTag<kOffsetControl>(line, kErrorField) &&
              !CpuTagSearch::lineEndWithin<kErrorEnd>(line)) {
-    takeReading(&error_, readField<kOffsetControl>(line, kErrorField), line);
+    takeReading<kNumbered>(&error_,
+                           readField<kOffsetControl>(line, kErrorField), line);
     return line + kErrorEnd;
   }
   const size_t length = CpuTagSearch::lineLength(line);
@@ -261,16 +265,18 @@ const char* Scanner::readTagLine(const char* line) {
 void Scanner::readTags(std::string_view text) {
   if (const std::optional<double> metres =
           readTagged(text, *offset_control_, kSpacingField)) {
-    takeReading(&spacing_, *metres, text.data());
+    takeReading<true>(&spacing_, *metres, text.data());
   } else if (const std::optional<double> error =
                  readTagged(text, *offset_control_, kErrorField)) {
-    takeReading(&error_, *error, text.data());
+    takeReading<true>(&error_, *error, text.data());
   }
 }
 
-inline void Scanner::takeReading(std::optional<Reading>* reading, double value,
-                                 const char* line) {
-  reading->emplace(Reading{value, line_ends_ + 1, offsetOf(line)});
+template <bool kNumbered>
+void Scanner::takeReading(std::optional<Reading>* reading, double value,
+                          const char* line) {
+  reading->emplace(kNumbered ? Reading{value, line_ends_ + 1, offsetOf(line)}
+                             : Reading{value, 0, 0});
   queuePairOnceComplete();
 }
 

@@ -90,8 +90,9 @@ class Scanner {
   const char* continueHead(const char* p, const char* end);
   const char* consumeRest(const char* p, const char* end);
   const char* scanTaggedLines(const char* p, const char* end);
-  // As scanTaggedLines(), in a file with offset control kOffsetControl.
-  template <size_t kOffsetControl>
+  // As scanTaggedLines(), in a file with offset control kOffsetControl;
+  // kNumbered for a scan that hands its pairs on.
+  template <size_t kOffsetControl, bool kNumbered>
   const char* scanTaggedLinesAt(const char* p, const char* end);
   const char* startOfLastLine(const char* p, const char* end);
   // Keeps the head of a line that the block ends inside.
@@ -115,7 +116,7 @@ class Scanner {
   // offset control kOffsetControl, and returns where the search goes on:
   // at the line's columns when it holds its whole field, as nearly every
   // one does, else through readTags().
-  template <size_t kOffsetControl>
+  template <size_t kOffsetControl, bool kNumbered>
   const char* readTagLine(const char* line);
   // Reads the value of a tag that `text` carries and that reaches its
   // field: `text` is a whole line, a head, or a line's kTagLineReach bytes.
@@ -132,7 +133,10 @@ class Scanner {
     Count line;
     Count offset;
   };
-  // Keeps `value`, read from the line that starts at `line`.
+  // Keeps `value`, read from the line that starts at `line`; with
+  // kNumbered, that line's number and offset too, which only a scan that
+  // hands its pairs on tells.
+  template <bool kNumbered>
   void takeReading(std::optional<Reading>* reading, double value,
                    const char* line);
   // The offset in the file of `line`, a line start in the block or head_.
