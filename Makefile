@@ -102,8 +102,10 @@ uninstall:
 	  $(BUILD)/install_manifest.txt | sort -u | xargs -r rmdir
 	rm -f $(BUILD)/install_manifest.txt
 
-# Times a whole run against wc -l and a plain read on a generated file, and
-# zeptor-pairs against zeptor.
+# Times a whole run and the scan alone against wc -l and a plain read, and
+# zeptor-pairs against zeptor, on the two kinds of generated print file,
+# under a header of the commit, compiler, build and CPU; bench/README.md
+# says what each figure means.
 bench: all
 	bench/run.sh $(BUILD)
 
@@ -117,6 +119,9 @@ native-check: deps-check
 	cmake --build build-native -j $(JOBS) --target zeptor zeptor-pairs \
 	  scan_test make_print_file
 	build-native/scan/scan_test --gtest_brief=1
+	@echo "Tag searches tested, built for this CPU:" $$(build-native/scan/scan_test \
+	  --gtest_list_tests --gtest_filter='TagSearchTest/*' | \
+	  sed -n 's|^TagSearchTest/\([^.]*\)\..*|\1|p')
 
 clean:
 	rm -rf $(BUILD) build-fuzz build-sanitize build-native build-windows \

@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
-# Times a whole zeptor run on large print files held in the page cache
-# against the plain read of the same file in 256 KiB blocks (dd), the floor
-# every reader pays, and against `wc -l`; and zeptor-pairs (its CSV to
-# /dev/null) against zeptor. Two files: one of bench/make_print_file (page
-# headings, eight lines an observation) and, where ../shared/perf is
-# beside the checkout, a dense one of its make_dense_print_file.py (an
-# observation in every 10 to 20 lines), whose scan_prototype is then timed
-# too. The commands run one after the other in each round, each round's
-# ratios are paired, and the medians printed. ZEPTOR_OTHER names a second
-# zeptor binary (an earlier build, say) to time in the same rounds, paired
-# with this one; ZEPTOR_OTHER_PAIRS likewise for zeptor-pairs. Last, the
-# peak memory of both programs on a 1 MiB file and on the large ones.
+# Times zeptor and zeptor-pairs on two print files of bench/make_print_file
+# (the default kind and the dense one) held in the page cache, beside a
+# plain read of each file, `wc -l` and the scan alone (bench/scan_bench),
+# under a header that says what was measured: the commit, the date, the
+# compiler, the build type and flags, the CPU. bench/README.md says what
+# each figure means.
 #
 #   bench/run.sh [BUILD_DIR] [MEGABYTES] [ROUNDS]
 set -euo pipefail
@@ -23,20 +17,60 @@ out=$tmp/zeptor-bench.rpt
 other=${ZEPTOR_OTHER:-}
 other_pairs=${ZEPTOR_OTHER_PAIRS:-}
 perf=$(cd "$(dirname "$0")/../.." && pwd)/shared/perf
+generator=$build/bench/make_print_file
+cache=$build/CMakeCache.txt
+[ -f "$cache" ] || { echo "no $cache: build first (make all)" >&2; exit 1; }
 
-files=("$tmp/zeptor-bench-${megabytes}.prt")
-[ -f "${files[0]}" ] || "$build/bench/make_print_file" "${files[0]}" "$megabytes"
-[ -f "$small" ] || "$build/bench/make_print_file" "$small" 1
+# The value of a variable in the build's CMake cache; empty when unset.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -1; }
+
+# The commit the build's sources are at, and whether they have changed since.
+commit() {
+  local described
+  if ! described=$(git -C "$(cached CMAKE_HOME_DIRECTORY)" describe --always \
+      --dirty --abbrev=12 2>/dev/null); then
+    echo "unknown (the sources are not a git checkout)"
+  elif [[ $described == *-dirty ]]; then
+    echo "$described (the tree has changes not committed)"
+  else
+    echo "$described"
+  fi
+}
+
+build_type=$(cached CMAKE_BUILD_TYPE)
+type_flags=$(cached "CMAKE_CXX_FLAGS_${build_type^^}")
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo "commit:   $(commit)"
+echo "date:     $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "compiler: $("$(cached CMAKE_CXX_COMPILER)" --version | head -1)"
+echo "build:    ${build_type:-no type} (${type_flags:-no flags of its own})," \
+  "CMAKE_CXX_FLAGS: $(cached CMAKE_CXX_FLAGS | grep . || echo none)"
+echo "scan:     $("$build/bench/scan_bench" --variants)"
+echo "cpu:      ${cpu:-unknown}, $(nproc) cores"
+echo "rounds:   $rounds, medians"
+
+# Makes print file $1 with make_print_file's further arguments, unless this
+# build's generator made it already: the same arguments give the same bytes.
+make_file() {
+  local file=$1
+  shift
+  [ "$file" -nt "$generator" ] || "$generator" "$file" "$@"
+}
+
+regular=$tmp/zeptor-bench-${megabytes}.prt
+dense=$tmp/zeptor-bench-dense-${megabytes}.prt
+make_file "$small" 1
+make_file "$regular" "$megabytes"
+make_file "$dense" "$megabytes" --dense
+files=("$regular" "$dense")
+declare -A kind=([$regular]="default kind: eight lines an observation"
+  [$dense]="dense kind: an observation every 10 to 20 lines")
 prototype=""
 if [ -d "$perf" ]; then
-  dense=$tmp/zeptor-dense-${megabytes}.prt
-  [ -f "$dense" ] || python3 "$perf/make_dense_print_file.py" "$megabytes" "$dense"
-  files+=("$dense")
   prototype=$tmp/zeptor-scan-prototype
   [ "$prototype" -nt "$perf/scan_prototype.cc" ] ||
     g++ -O2 -o "$prototype" "$perf/scan_prototype.cc"
-else
-  echo "no $perf: the dense file and the prototype are left out"
+  echo "prototype: $perf/scan_prototype.cc, g++ -O2"
 fi
 
 # Wall time of a command in seconds, its output dropped; 0 for none.
@@ -48,12 +82,13 @@ seconds() {
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f\n", b - a }'
 }
 
-cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
-echo "cpu: ${cpu:-unknown}, $rounds rounds, medians"
+# The seconds bench/scan_bench spends scanning file $1, apart from the reads.
+scan_seconds() { "$build/bench/scan_bench" "$1" | cut -d' ' -f1; }
+
 for file in "${files[@]}"; do
   cat "$file" >/dev/null # into the page cache
   echo
-  echo "$file ($(stat -c %s "$file") bytes)"
+  echo "$file ($(stat -c %s "$file") bytes, ${kind[$file]})"
   for _ in $(seq "$rounds"); do
     echo "$(seconds "$build/zeptor" "$file" "$out")" \
       "$(seconds dd if="$file" of=/dev/null bs=256k)" \
@@ -61,7 +96,8 @@ for file in "${files[@]}"; do
       "$(seconds "$other" "$file" "$out")" \
       "$(seconds "$prototype" "$file")" \
       "$(seconds "$build/zeptor-pairs" "$file")" \
-      "$(seconds "$other_pairs" "$file")"
+      "$(seconds "$other_pairs" "$file")" \
+      "$(scan_seconds "$file")"
   done | awk -v other="$other" -v prototype="$prototype" \
       -v other_pairs="$other_pairs" '
     function median(values, n,    i, j, t) {
@@ -74,14 +110,16 @@ for file in "${files[@]}"; do
       printf "%-22s %8.3fs %9.2fx\n", name, time, ratio
     }
     { n++; z[n] = $1; d[n] = $2; w[n] = $3; o[n] = $4; s[n] = $5; p[n] = $6
-      q[n] = $7
+      q[n] = $7; a[n] = $8
       rz[n] = $1 / $2; rw[n] = $3 / $2; ro[n] = $4 / $2; rs[n] = $5 / $2
+      ra[n] = $8 / $2
       zo[n] = $1 / ($4 ? $4 : 1); pz[n] = $6 / $1; pq[n] = $6 / ($7 ? $7 : 1) }
     END {
       printf "%-22s %9s %10s\n", "", "time", "vs dd"
       row("dd bs=256k", median(d, n), 1)
       row("wc -l", median(w, n), median(rw, n))
       row("zeptor", median(z, n), median(rz, n))
+      row("scan alone", median(a, n), median(ra, n))
       if (other != "") row("other zeptor", median(o, n), median(ro, n))
       if (prototype != "") row("scan_prototype", median(s, n), median(rs, n))
       if (other != "") printf "zeptor / other, paired: %.3f\n", median(zo, n)

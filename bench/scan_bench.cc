@@ -1,56 +1,93 @@
-// Scans a print file and reports the scan's throughput.
+// Times the scan of a print file apart from its reading: the file is read
+// as zeptor reads it, a ReadBlock at a time through SystemFile::read, and
+// only the scanner's feed() and finish() are timed.
 //
-//   scan_bench PRINT_FILE [REPEATS]
+//   scan_bench PRINT_FILE
+//   scan_bench --variants
 //
-// Prints the best of REPEATS runs (default 5) in MB/s; the file should sit in
-// the page cache so that the disk is not measured.
+// Prints the seconds the scan took, then the bytes and pairs it counted;
+// bench/run.sh runs it in each round beside the whole programs. With
+// --variants, prints which CPU's search and number reading the build took.
 
 #include <chrono>
-#include <cstdlib>
-#include <fstream>
+#include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string_view>
-#include <vector>
 
+#include "scan/decimal_field_cpu.h"
 #include "scan/scanner.h"
+#include "scan/tag_search_cpu.h"
+#include "system_io/platform_files.h"
+#include "system_io/read_block.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The scan of everything `file` holds, and the seconds spent in it.
+struct TimedScan {
+  ScanResult result;
+  double seconds = 0;
+  std::uint64_t bytes = 0;
+};
+
+// Returns nothing when the file cannot be read to its end.
+std::optional<TimedScan> scanTimed(SystemFile& file) {
+  const ReadBlock block;
+  Scanner scanner;
+  TimedScan scan;
+  Clock::duration scanning{};
+  while (!scanner.stopped()) {
+    const std::optional<size_t> count =
+        file.read(block.data(), ReadBlock::kSize);
+    if (!count) return std::nullopt;
+    if (*count == 0) break;
+    scan.bytes += *count;
+    const Clock::time_point start = Clock::now();
+    scanner.feed(std::string_view(block.data(), *count));
+    scanning += Clock::now() - start;
+  }
+  const Clock::time_point start = Clock::now();
+  scan.result = scanner.finish();
+  scanning += Clock::now() - start;
+  scan.seconds = std::chrono::duration<double>(scanning).count();
+  return scan;
+}
+
+Count pairsIn(const AccuracyCounts& counts) {
+  Count pairs = 0;
+  for (Count c : counts.total) pairs += c;
+  return pairs;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: scan_bench PRINT_FILE [REPEATS]\n";
+  if (argc != 2) {
+    std::cerr << "usage: scan_bench PRINT_FILE | --variants\n";
     return 2;
   }
-  const int repeats = argc == 3 ? std::atoi(argv[2]) : 5;
-  double best_seconds = 0;
-  std::streamoff bytes = 0;
-  Count pairs = 0;
-  for (int run = 0; run < repeats; ++run) {
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input) {
-      std::cerr << "cannot open " << argv[1] << "\n";
-      return 1;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    Scanner scanner;
-    std::vector<char> block(256 * 1024);
-    while (
-        input.read(block.data(), static_cast<std::streamsize>(block.size())) ||
-        input.gcount() > 0) {
-      scanner.feed(
-          std::string_view(block.data(), static_cast<size_t>(input.gcount())));
-    }
-    const ScanResult scan = scanner.finish();
-    if (scan.outcome != ScanOutcome::kComplete) return 1;
-    const std::chrono::duration<double> took =
-        std::chrono::steady_clock::now() - start;
-    if (run == 0 || took.count() < best_seconds) best_seconds = took.count();
-    input.clear();
-    bytes = input.seekg(0, std::ios::end).tellg();
-    pairs = 0;
-    for (Count c : scan.counts.total) pairs += c;
+  if (std::string_view(argv[1]) == "--variants") {
+    std::cout << CpuTagSearch::kName << " tag search, "
+              << CpuDecimalField::kName << " number reading\n";
+    return 0;
   }
-  std::cout << "scanned " << bytes << " bytes, " << pairs << " pairs in "
-            << best_seconds
-            << " s: " << static_cast<double>(bytes) / best_seconds / 1e6
-            << " MB/s\n";
+  std::optional<SystemFile> file = SystemFile::forReading(argv[1]);
+  if (!file) {
+    std::cerr << "cannot open " << argv[1] << "\n";
+    return 1;
+  }
+  const std::optional<TimedScan> scan = scanTimed(*file);
+  if (!scan) {
+    std::cerr << "cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  if (scan->result.outcome != ScanOutcome::kComplete) {
+    std::cerr << argv[1] << ": the scan stopped before the end\n";
+    return 1;
+  }
+  std::cout << scan->seconds << " s scanning " << scan->bytes << " bytes, "
+            << pairsIn(scan->result.counts) << " pairs\n";
   return 0;
 }

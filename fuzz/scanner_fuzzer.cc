@@ -1,8 +1,9 @@
 // libFuzzer target: scans arbitrary bytes with the real scanner, fed in
 // blocks cut at points drawn from the input itself, and with a plain
 // line-by-line model of it, and requires both to agree on the counts, the
-// version lines, the outcome and the lines of every pair; the pairs the
-// scanner hands on must add up to its counts, class by class.
+// version lines, the outcome and the lines of every pair, by number and by
+// offset; the pairs the scanner hands on must add up to its counts, class
+// by class.
 
 #include <array>
 #include <cmath>
@@ -22,6 +23,9 @@
 
 namespace {
 
+// The longest block fed: enough for many 64-byte steps of a tag search.
+constexpr size_t kLongestBlock = 4096;
+
 std::string field(const std::string& line, size_t column, size_t width) {
   return column < line.size() ? line.substr(column, width) : std::string();
 }
@@ -39,8 +43,9 @@ size_t modelBin(double km) {
   return km < 100 ? 1 : km < 250 ? 2 : 3;
 }
 
-// The numbers of a pair's distance and error lines.
-using PairLines = std::pair<Count, Count>;
+// The numbers of a pair's distance and error lines, and the offsets of
+// their starts.
+using PairLines = std::array<Count, 4>;
 
 // The pairs a scan hands on, added up as the report counts them.
 struct PairTally : PairSink {
@@ -48,7 +53,8 @@ struct PairTally : PairSink {
     const size_t c = pair.counted.order_class;
     ++counts.total[c];
     ++counts.by_spacing[pair.counted.spacing_bin][c];
-    lines.emplace_back(pair.distance_line, pair.error_line);
+    lines.push_back({pair.distance_line, pair.error_line, pair.distance_offset,
+                     pair.error_offset});
     // The class and range of the ratio and spacing handed on.
     if (c != modelClass(pair.ratio) ||
         pair.counted.spacing_bin != modelBin(pair.distance_m * 0.001)) {
@@ -64,7 +70,8 @@ struct PairTally : PairSink {
 };
 
 // The model: every line through getline, every rule spelled out. Lines are
-// numbered from 1, and the lines of each pair go to `pair_lines`.
+// numbered from 1, and the lines of each pair, numbers and offsets, go to
+// `pair_lines`.
 ScanResult modelScan(const std::string& text,
                      std::vector<PairLines>* pair_lines) {
   ScanResult result;
@@ -72,12 +79,17 @@ ScanResult modelScan(const std::string& text,
   std::string line;
   std::getline(input, line);  // never examined
   Count number = 1;
+  Count next_start = line.size() + 1;  // the offset of the next line
+  Count start = 0;
   int offset = -10;
   double km = 0, scaled = 0;
   Count spacing_line = 0, error_line = 0;
+  Count spacing_start = 0, error_start = 0;
   bool spacing_pending = true, error_pending = true;
   while (std::getline(input, line)) {
     ++number;
+    start = next_start;
+    next_start += line.size() + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (offset < 0) {
       std::string head = field(line, 0, 20);
@@ -104,12 +116,14 @@ ScanResult modelScan(const std::string& text,
         field(line, o + 8, 9) == "DISTANCE=") {
       km = readDecimal(field(line, o + 22, 12)) * 0.001;
       spacing_line = number;
+      spacing_start = start;
       spacing_pending = false;
     }
     if (line.size() > 18 && line.size() > o + 56 &&
         field(line, o + 8, 10) == "VERT.ANG.=") {
       scaled = (readDecimal(field(line, o + 56, 6)) * 1.96) * 1000;
       error_line = number;
+      error_start = start;
       error_pending = false;
     }
     if (!spacing_pending && !error_pending) {
@@ -117,7 +131,8 @@ ScanResult modelScan(const std::string& text,
       const size_t c = modelClass(scaled / std::sqrt(km));
       ++result.counts.total[c];
       ++result.counts.by_spacing[modelBin(km)][c];
-      pair_lines->emplace_back(spacing_line, error_line);
+      pair_lines->push_back(
+          {spacing_line, error_line, spacing_start, error_start});
     }
     if (result.version.empty() && line.size() > 65 &&
         field(line, o + 57, 7) == "VERSION") {
@@ -155,15 +170,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   // Blocks of 1 to 2 heads' bytes, so that inputs of a few hundred bytes
-  // reach the code for lines longer than a block; the same input is always
-  // cut alike.
+  // reach the code for lines longer than a block, and, one block in two,
+  // of up to kLongestBlock, so that a tag search runs for several vector
+  // steps; the same input is always cut alike.
   std::minstd_rand random(
       static_cast<std::uint_fast32_t>(std::hash<std::string>()(text) | 1));
-  std::uniform_int_distribution<size_t> block_size(1, 2 * Scanner::kHeadSize);
+  std::uniform_int_distribution<size_t> short_block(1, 2 * kHeadSize);
+  std::uniform_int_distribution<size_t> long_block(1, kLongestBlock);
   PairTally pairs;
   Scanner scanner(&pairs);
   for (size_t start = 0; start < size;) {
-    const size_t block = block_size(random);
+    const size_t block =
+        random() % 2 == 0 ? short_block(random) : long_block(random);
     scanner.feed(std::string_view(text).substr(start, block));
     start += block;
   }

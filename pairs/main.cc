@@ -34,7 +34,7 @@ int run(const std::vector<std::string>& words) {
   PairListing listing(worse_than);
   const ScanResult scan = scanInput(&input, command.input_name, &listing);
   exitUnlessComplete(scan.outcome);
-  listing.finish();
+  listing.flush();
   return kExitNormal;
 }
 

@@ -18,12 +18,10 @@ class PairListing : public PairSink {
 
   void take(const CountedPair& pair) override;
 
-  // Writes what is held.
-  void finish() { flush(); }
-
- private:
+  // Writes the rows held.
   void flush();
 
+ private:
   const std::optional<size_t> worse_than_;
   std::vector<char> buffer_;
   size_t held_ = 0;

@@ -7,18 +7,16 @@
 // kDecimalFieldReach in all.
 constexpr size_t kDecimalFieldReach = 16;
 
-// Each CPU's header (decimal_field_sse2.h, ...) defines, inline:
+// Each CPU's reading of a number's field is a type of its own, in a header
+// of its own (decimal_field_sse2.h, ...), inline in the scanner;
+// decimal_field_cpu.h names the one of the CPU the compiler targets. Every
+// reading has these static members:
 //
-//   double readDecimalField(const char* field, size_t width);
-// Returns readDecimal() of the `width` bytes at `field`, 1 to 15 of them; the
-// kDecimalFieldReach bytes that end where the field does must be readable.
-// On x86-64 the common form of a print file's fields (blanks, then digits
-// with at most one point, to the field's end) is read without a branch a
-// byte: its value is its digits as one integer over an exact power of ten,
-// a single IEEE division, as strtod gives it; any other field goes to
-// readDecimal(), as every field does elsewhere.
+//   std::string_view kName;
 //
-// report/decimal_field_cpu.h, which the build writes, includes the one it
-// chose.
+//   double read(const char* field, size_t width);
+// Returns readDecimal() of the `width` bytes at `field`, 1 to 15 of them;
+// the kDecimalFieldReach bytes that end where the field does must be
+// readable.
 
 #endif  // ZEPTOR_SCAN_DECIMAL_FIELD_H_

@@ -1,12 +1,14 @@
 #ifndef ZEPTOR_SCAN_DECIMAL_FIELD_CPU_H_
 #define ZEPTOR_SCAN_DECIMAL_FIELD_CPU_H_
 
-// The reading of a number's field on the CPU the compiler targets
-// (decimal_field.h says what it defines).
+// CpuDecimalField: the reading of a number's field on the CPU the compiler
+// targets, by its own macros. decimal_field.h says what a reading defines.
 #if defined(__SSE2__)
-#include "scan/decimal_field_sse2.h"  // IWYU pragma: export
+#include "scan/decimal_field_sse2.h"
+using CpuDecimalField = Sse2DecimalField;
 #else
-#include "scan/decimal_field_portable.h"  // IWYU pragma: export
+#include "scan/decimal_field_portable.h"
+using CpuDecimalField = PortableDecimalField;
 #endif
 
 #endif  // ZEPTOR_SCAN_DECIMAL_FIELD_CPU_H_

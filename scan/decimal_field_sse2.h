@@ -1,11 +1,6 @@
 #ifndef ZEPTOR_SCAN_DECIMAL_FIELD_SSE2_H_
 #define ZEPTOR_SCAN_DECIMAL_FIELD_SSE2_H_
 
-// The fields of x86-64, through SSE2: the 16 bytes that end at a field's
-// end are classified in a few compares, and its digits folded to an
-// integer in three multiply-adds. (72 instructions a number through a
-// call, fewer inline, against 150 and three loop exits byte by byte.)
-
 #include <emmintrin.h>
 
 #include <cstdint>
@@ -14,56 +9,63 @@
 #include "scan/decimal.h"
 #include "scan/decimal_field.h"
 
-namespace decimal_field {
+// The fields of x86-64, through SSE2: the 16 bytes that end at a field's
+// end are classified in a few compares, and its digits folded to an
+// integer in three multiply-adds, where byte by byte each digit is a
+// branch. The common form of a print file's fields (blanks, then digits
+// with at most one point, to the field's end) is read so: its value is its
+// digits as one integer over an exact power of ten, a single IEEE
+// division, as strtod gives it; any other field goes to readDecimal().
+struct Sse2DecimalField {
+  static constexpr std::string_view kName = "SSE2";
 
-inline constexpr unsigned kAllLanes = 0xFFFF;
+  // Inlined, so that where `width` is a constant so is every mask of it.
+  [[gnu::always_inline]] static double read(const char* field, size_t width);
 
-// Lanes [16, 32) all ones: loading 16 bytes from kLanesFrom + 16 - k gives
-// the first k lanes zero, the rest ones.
-alignas(16) inline constexpr unsigned char kLanesFrom[32] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+ private:
+  static constexpr unsigned kAllLanes = 0xFFFF;
 
-inline __m128i lanesFrom(size_t k) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesFrom + 16 - k));
-}
+  // Lanes [16, 32) all ones: loading 16 bytes from kLanesFrom + 16 - k gives
+  // the first k lanes zero, the rest ones.
+  alignas(16) static constexpr unsigned char kLanesFrom[32] = {
+      0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+      0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+      0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// 10 to the power of the digits after a point in lane j (16: none).
-inline constexpr double kScales[17] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10,
-                                       1e9,  1e8,  1e7,  1e6,  1e5,  1e4,
-                                       1e3,  1e2,  1e1,  1e0,  1e0};
+  static __m128i lanesFrom(size_t k) {
+    return _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(kLanesFrom + 16 - k));
+  }
 
-inline unsigned lanes(__m128i mask) {
-  return static_cast<unsigned>(_mm_movemask_epi8(mask));
-}
+  // 10 to the power of the digits after a point in lane j (16: none).
+  static constexpr double kScales[17] = {1e15, 1e14, 1e13, 1e12, 1e11, 1e10,
+                                         1e9,  1e8,  1e7,  1e6,  1e5,  1e4,
+                                         1e3,  1e2,  1e1,  1e0,  1e0};
 
-// The value of 16 digit values, the first lane the most significant.
-inline std::uint64_t sixteenDigits(__m128i digits) {
-  const __m128i zero = _mm_setzero_si128();
-  // Pairs, fours, eights: each a multiply-add of neighbouring lanes.
-  const __m128i pairs = _mm_packs_epi32(
-      _mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), _mm_set1_epi32(0x1000A)),
-      _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), _mm_set1_epi32(0x1000A)));
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
-  const __m128i eights =
-      _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x12710));
-  const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-  const auto low =
-      static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  return std::uint64_t{high} * 100000000 + low;
-}
+  static unsigned lanes(__m128i mask) {
+    return static_cast<unsigned>(_mm_movemask_epi8(mask));
+  }
 
-}  // namespace decimal_field
+  // The value of 16 digit values, the first lane the most significant.
+  static std::uint64_t sixteenDigits(__m128i digits) {
+    const __m128i zero = _mm_setzero_si128();
+    // Pairs, fours, eights: each a multiply-add of neighbouring lanes.
+    const __m128i pairs =
+        _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero),
+                                       _mm_set1_epi32(0x1000A)),
+                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero),
+                                       _mm_set1_epi32(0x1000A)));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x10064));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(0x12710));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    return std::uint64_t{high} * 100000000 + low;
+  }
+};
 
-// Inlined, so that where `width` is a constant so is every mask of it.
-[[gnu::always_inline]] inline double readDecimalField(const char* field,
-                                                      size_t width) {
-  using decimal_field::kAllLanes;
-  using decimal_field::kScales;
-  using decimal_field::lanes;
-  using decimal_field::lanesFrom;
-  using decimal_field::sixteenDigits;
+inline double Sse2DecimalField::read(const char* field, size_t width) {
   const char* const start = field + width - kDecimalFieldReach;
   const __m128i bytes =
       _mm_loadu_si128(reinterpret_cast<const __m128i*>(start));

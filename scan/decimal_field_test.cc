@@ -12,14 +12,14 @@
 
 namespace {
 
-// Requires readDecimalField() of `field` to be readDecimal()'s, with
+// Requires the CPU's reading of `field` to be readDecimal()'s, with
 // `before` in the bytes ahead of the field that it may read.
 void expectSameAsReadDecimal(const std::string& before,
                              const std::string& field) {
   const std::string text = before + field;
   const char* at = text.data() + before.size();
   const double expected = readDecimal(std::string_view(at, field.size()));
-  const double value = readDecimalField(at, field.size());
+  const double value = CpuDecimalField::read(at, field.size());
   ASSERT_EQ(expected, value) << "field \"" << field << "\"";
   ASSERT_EQ(std::signbit(expected), std::signbit(value)) << field;
 }
@@ -66,6 +66,15 @@ TEST(ReadDecimalFieldTest, AgreesWithReadDecimalOnTheOddForms) {
         "            ", "000000000000", "999999999999", "99999999999.",
         ".99999999999", "  12\xb0.5", "1", ".", " "}) {
     expectSameAsReadDecimal("9999999999999999", field);
+  }
+  // A field is read alone, whatever the byte before it could add to a
+  // number: "    .000000001000" is 1000, not 1e-09.
+  for (char last_before : {'.', '-', '+', '5', 'e'}) {
+    const std::string before =
+        std::string(kDecimalFieldReach - 1, ' ') + last_before;
+    for (const char* field : {"000000001000", "      1000.5", "  .5"}) {
+      expectSameAsReadDecimal(before, field);
+    }
   }
 }
 

@@ -38,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"+12", 12}, DecimalCase{"-12.5", -12.5},
         DecimalCase{"-0", -0.0}, DecimalCase{".5", 0.5}, DecimalCase{"5.", 5.0},
         DecimalCase{"1.5e", 1.5}, DecimalCase{"1.5e+", 1.5},
+        DecimalCase{"       1.5e:", 1.5}, DecimalCase{"1.5e/", 1.5},
         DecimalCase{"1.5E-2", 0.015}, DecimalCase{"2e3x", 2000},
         DecimalCase{"12 34", 12}, DecimalCase{"1.2.3", 1.2},
         DecimalCase{" \t\n\v\f\r7", 7},
@@ -77,7 +78,9 @@ double strtodOfDecimalText(const std::string& text) {
 }
 
 TEST(ReadDecimalTest, AgreesWithStrtodOnRandomFields) {
-  const char kAlphabet[] = "0123456789012345.+-eE  \tx";
+  // With the bytes on either side of the digits, which no digit test may
+  // take for one.
+  const char kAlphabet[] = "0123456789012345.+-eE  \tx/:";
   std::mt19937 random(20030108);
   std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
   std::uniform_int_distribution<size_t> length(0, 12);

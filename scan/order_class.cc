@@ -7,13 +7,12 @@
 // number of bounds it is at or above; a value that compares with nothing
 // (not a number) is at or above none, so it stays in the first row.
 //
-// Counting them took ten compares a ratio, about 4% of the scan of a file
-// with an observation in every eight lines. But the bounds from the lowest to
-// the highest lie in a few powers of two, each cut into eighths by the
-// three leading bits of its mantissa, and every bound starts an eighth but
-// for two that lie inside one. So a ratio's exponent and those bits, one
-// shift of its bits, give an eighth that holds one class, or two and the
-// bound between them.
+// Counting them takes ten compares a ratio, which a scan pays for every
+// pair. But the bounds from the lowest to the highest lie in a few powers
+// of two, each cut into eighths by the three leading bits of its mantissa,
+// and every bound starts an eighth but for two that lie inside one. So a
+// ratio's exponent and those bits, one shift of its bits, give an eighth
+// that holds one class, or two and the bound between them.
 
 namespace {
 

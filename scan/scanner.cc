@@ -7,73 +7,17 @@
 #include <string_view>
 
 #include "scan/decimal.h"
-#include "scan/decimal_field.h"
 #include "scan/decimal_field_cpu.h"
-#include "scan/tag_search.h"
 #include "scan/tag_search_cpu.h"
 #include "support/trim.h"
 
-// What is read, by 0-based column; o is the offset control, 1 when the file
-// keeps a carriage-control column in front of every line, else 0.
-//   magic    "PROGRAM OMBRIX" in the first 20 columns, white space trimmed;
-//            the line's first character decides o (blank 1, "P" 0).
-//   version  "VERSION" at o+57 of a line longer than 65; the text is from
-//            column 66 to the line end (column 66 is not shifted by o).
-//   spacing  "DISTANCE=" at o+8 of a line longer than 17; metres in the 12
-//            columns from o+22.
-//   error    "VERT.ANG.=" at o+8 of a line longer than 18; the standard
-//            error in the 6 columns from o+56.
-// The first line is never examined. Deliberate simplifications: lines are
-// tested without a carriage return at their end; no tag is tested before
-// the offset is known; a tagged line that stops before its value field is
-// skipped.
-
 namespace {
-
-constexpr size_t kMagicWidth = 20;
-constexpr std::string_view kMagic = "PROGRAM OMBRIX";
-constexpr size_t kLongLine = 66;  // the version's, and fatal before the magic
-constexpr size_t kVersionTagColumn = 57;
-constexpr size_t kVersionTextColumn = 66;
-constexpr std::string_view kVersionTag = "VERSION";
-constexpr size_t kTagColumn = 8;
 
 // The spacing is given in metres, the standard error in metres at one
 // sigma; the ratio wants kilometres and millimetres at 95%.
 constexpr double kKilometresPerMetre = 0.001;
 constexpr double kSigmasAt95Percent = 1.96;
 constexpr double kMillimetresPerMetre = 1000;
-
-// A tagged value: the tag at o+kTagColumn, the number in `value_width`
-// columns from o+`value_column`.
-struct TaggedField {
-  std::string_view tag;
-  size_t value_column;
-  size_t value_width;
-};
-constexpr TaggedField kSpacingField = {"DISTANCE=", 22, 12};
-constexpr TaggedField kErrorField = {"VERT.ANG.=", 56, 6};
-// A whole field is read with the bytes before it.
-static_assert(kSpacingField.value_column + kSpacingField.value_width >=
-                      kDecimalFieldReach &&
-                  kErrorField.value_column + kErrorField.value_width >=
-                      kDecimalFieldReach,
-              "a value field too near its line's start");
-
-// The tag search finds the lines that start these tags.
-static_assert(kSpacingField.tag.substr(0, kTagStartWidth) == kSpacingTagStart &&
-                  kErrorField.tag.substr(0, kTagStartWidth) == kErrorTagStart,
-              "a tag the search does not find");
-// A tag is read only from a line that reaches its value column, which is
-// then always longer than the 17 or 18 characters a tag test needs.
-static_assert(kSpacingField.value_column >= 17 &&
-                  kErrorField.value_column >= 18,
-              "a value column short of the length a tag test needs");
-// A head holds every column the rules read, and tells a long line.
-static_assert(Scanner::kHeadSize > kVersionTextColumn &&
-                  Scanner::kHeadSize >
-                      kErrorField.value_column + 1 + kErrorField.value_width,
-              "a head too short for the columns read");
 
 // Returns up to `width` characters of `text` from `column`.
 std::string_view field(std::string_view text, size_t column, size_t width) {
@@ -98,44 +42,39 @@ LineEnd findLineEnd(const char* p, size_t size) {
   return {static_cast<size_t>(static_cast<const char*>(newline) - p), true};
 }
 
-// Returns the value of `tagged` when `text` carries it at `offset` and
-// reaches its value field; a line that stops before the field is skipped.
-// Inlined so that each call compares against a tag of known length.
+// Returns the value of `tagged` when `text` carries it at offset control
+// `o` and reaches its value field; a line that stops before the field is
+// skipped. Inlined so that each call compares against a tag of known
+// length.
 [[gnu::always_inline]] inline std::optional<double> readTagged(
-    std::string_view text, size_t offset, const TaggedField& tagged) {
-  const size_t value_column = offset + tagged.value_column;
+    std::string_view text, size_t o, const TaggedField& tagged) {
+  const size_t value_column = o + tagged.value_column;
   // A line that reaches its value column holds the whole tag.
   if (text.size() <= value_column ||
-      std::string_view(text.data() + offset + kTagColumn, tagged.tag.size()) !=
+      std::string_view(text.data() + o + kTagColumn, tagged.tag.size()) !=
           tagged.tag) {
     return std::nullopt;
   }
   if (text.size() < value_column + tagged.value_width)
     return readDecimal(text.substr(value_column));
-  return readDecimalField(text.data() + value_column, tagged.value_width);
+  return CpuDecimalField::read(text.data() + value_column, tagged.value_width);
 }
 
-// True when `line`, which starts a tag at kOffset, holds the whole tag of
-// `tagged`: the bytes past its start too.
-template <size_t kOffset>
+// True when `line`, which starts a tag at offset control kOffsetControl,
+// holds the whole tag of `tagged`: the bytes past its start too.
+template <size_t kOffsetControl>
 [[gnu::always_inline]] inline bool holdsWholeTag(const char* line,
                                                  const TaggedField& tagged) {
-  return std::memcmp(line + kOffset + kTagColumn + kTagStartWidth,
+  return std::memcmp(line + kOffsetControl + kTagColumn + kTagStartWidth,
                      tagged.tag.data() + kTagStartWidth,
                      tagged.tag.size() - kTagStartWidth) == 0;
 }
 
-// Where the field of `tagged` ends in a line at kOffset.
-template <size_t kOffset>
-constexpr size_t fieldEnd(const TaggedField& tagged) {
-  return kOffset + tagged.value_column + tagged.value_width;
-}
-
-template <size_t kOffset>
+template <size_t kOffsetControl>
 [[gnu::always_inline]] inline double readField(const char* line,
                                                const TaggedField& tagged) {
-  return readDecimalField(line + kOffset + tagged.value_column,
-                          tagged.value_width);
+  return CpuDecimalField::read(line + kOffsetControl + tagged.value_column,
+                               tagged.value_width);
 }
 
 }  // namespace
@@ -143,6 +82,7 @@ template <size_t kOffset>
 void Scanner::feed(std::string_view block) {
   const char* p = block.data();
   const char* const end = p + block.size();
+  block_begin_ = p;
   while (p < end && !stopped()) {
     if (head_size_ > 0) {
       p = continueHead(p, end);
@@ -153,6 +93,7 @@ void Scanner::feed(std::string_view block) {
     }
   }
   countPendingPairs();
+  block_offset_ += block.size();
 }
 
 ScanResult Scanner::finish() {
@@ -171,7 +112,7 @@ ScanResult Scanner::finish() {
 const char* Scanner::scanLines(const char* p, const char* end) {
   while (p < end) {
     // Once offset and version are known only tagged lines matter.
-    if (offset_ && !result_.version.empty()) {
+    if (offset_control_ && !result_.version.empty()) {
       p = scanTaggedLines(p, end);
       if (p == end) break;
     }
@@ -184,10 +125,17 @@ const char* Scanner::scanLines(const char* p, const char* end) {
         static_cast<size_t>(static_cast<const char*>(newline) - p);
     examine(withoutCarriageReturn(p, length), Text::kWholeLine);
     if (stopped()) return end;
-    p += length + 1;
-    ++line_ends_;
+    p = passLineEnd(p + length);
   }
   return p;
+}
+
+// The line-by-line paths count each line end they pass here; the tag
+// search counts those it skips where its compares find them, and
+// startOfLastLine() those the search left behind.
+inline const char* Scanner::passLineEnd(const char* newline) {
+  ++line_ends_;
+  return newline + 1;
 }
 
 void Scanner::carry(const char* p, const char* end) {
@@ -197,6 +145,7 @@ void Scanner::carry(const char* p, const char* end) {
   } else {
     std::memcpy(head_, p, size);
     head_size_ = size;
+    head_offset_ = offsetOf(p);
   }
 }
 
@@ -213,8 +162,7 @@ const char* Scanner::continueHead(const char* p, const char* end) {
   head_size_ = 0;
   if (line.found) {
     examine(withoutCarriageReturn(head_, size), Text::kWholeLine);
-    ++line_ends_;
-    return p + line.length + 1;
+    return passLineEnd(p + line.length);
   }
   examineHead(std::string_view(head_, size));
   return p + line.length;
@@ -233,44 +181,46 @@ const char* Scanner::consumeRest(const char* p, const char* end) {
   if (!line.found) return end;
   if (rest_ == Rest::kVersion) endVersion();
   rest_ = Rest::kNone;
-  ++line_ends_;
-  return p + line.length + 1;
+  return passLineEnd(p + line.length);
 }
 
 // Reads every tagged line of the block, and returns the start of the first
 // line that may start a tag and lies less than kTagLineReach bytes before
 // the block's end, for the examination of whole lines; or the end, with
 // the rest of the last line to skip, when there is none. `p` starts a line.
-// With the offset a constant, so are the columns read.
+// With the offset control a constant, so are the columns read; and a scan
+// that only counts does not number the lines it reads.
 const char* Scanner::scanTaggedLines(const char* p, const char* end) {
-  return *offset_ == 0 ? scanTaggedLinesAt<0>(p, end)
-                       : scanTaggedLinesAt<1>(p, end);
+  const bool numbered = pairs_ != nullptr;
+  if (*offset_control_ == 0) {
+    return numbered ? scanTaggedLinesAt<0, true>(p, end)
+                    : scanTaggedLinesAt<0, false>(p, end);
+  }
+  return numbered ? scanTaggedLinesAt<1, true>(p, end)
+                  : scanTaggedLinesAt<1, false>(p, end);
 }
 
-template <size_t kOffset>
+template <size_t kOffsetControl, bool kNumbered>
 const char* Scanner::scanTaggedLinesAt(const char* p, const char* end) {
-  static_assert(
-      kTagLineReach > 1 + kErrorField.value_column + kErrorField.value_width,
-      "a tag line's fields past its reach");
-  constexpr size_t kColumn = kOffset + kTagColumn;
+  constexpr size_t kColumn = kOffsetControl + kTagColumn;
   const auto left = static_cast<size_t>(end - p);
   if (left < kColumn + kTagStartWidth) return p;
   if (startsTag(p + kColumn)) {
     if (left < kTagLineReach) return p;
-    p = readTagLine<kOffset>(p);
+    p = readTagLine<kOffsetControl, kNumbered>(p);
   }
-  auto read = [this](const char* line) { return readTagLine<kOffset>(line); };
+  auto read = [this](const char* line) {
+    return readTagLine<kOffsetControl, kNumbered>(line);
+  };
   const TagSearchStop stop =
-      pairs_ == nullptr
-          ? tag_search::readTagLines<false>(p, end, kColumn, read, nullptr)
-          : tag_search::readTagLines<true>(p, end, kColumn, read, &line_ends_);
-  return stop.at_tag_line ? stop.at : skipToLastLines(stop.at, end);
+      CpuTagSearch::readTagLines<kNumbered>(p, end, kColumn, read, &line_ends_);
+  return stop.at_tag_line ? stop.at : startOfLastLine(stop.at, end);
 }
 
 // Where the search stopped at its limit `p`: the line after each line end
 // from there on has its tag start past the block's end. Returns the last
 // line's start, else the end, with the rest to skip.
-const char* Scanner::skipToLastLines(const char* p, const char* end) {
+const char* Scanner::startOfLastLine(const char* p, const char* end) {
   const std::string_view rest(p, static_cast<size_t>(end - p));
   const size_t last_newline = rest.rfind('\n');
   const char* next = end;
@@ -285,87 +235,78 @@ const char* Scanner::skipToLastLines(const char* p, const char* end) {
   return next;
 }
 
-// Reads the line at `line`, which starts a tag, and returns where the
-// search for the next goes on: the end of its field, or its end or reach
-// when it holds no whole field. A line that holds its whole tag and no line
-// end before the end of its field, the common case, is read at its columns,
-// without examineTagLine()'s tests of a shorter text. (A carriage return
-// that ends the line inside the field stops the number there as the line's
-// end does.)
-template <size_t kOffset>
+// A line that holds its whole tag and no line end before the end of its
+// field is read at its columns. (A carriage return that ends the line
+// inside the field stops the number there as the line's end does.) Any
+// other is read as the shorter text it is.
+template <size_t kOffsetControl, bool kNumbered>
 const char* Scanner::readTagLine(const char* line) {
-  using tag_search::lineEndWithin;
-  constexpr size_t kSpacingEnd = fieldEnd<kOffset>(kSpacingField);
-  constexpr size_t kErrorEnd = fieldEnd<kOffset>(kErrorField);
-  if (line[kOffset + kTagColumn] == kSpacingField.tag[0]) {
-    if (holdsWholeTag<kOffset>(line, kSpacingField) &&
-        !lineEndWithin<kSpacingEnd>(line)) {
-      takeReading(&spacing_, readField<kOffset>(line, kSpacingField));
+  constexpr size_t kSpacingEnd = fieldEnd(kSpacingField, kOffsetControl);
+  constexpr size_t kErrorEnd = fieldEnd(kErrorField, kOffsetControl);
+  if (line[kOffsetControl + kTagColumn] == kSpacingTagStart[0]) {
+    if (holdsWholeTag<kOffsetControl>(line, kSpacingField) &&
+        !CpuTagSearch::lineEndWithin<kSpacingEnd>(line)) {
+      takeReading<kNumbered>(
+          &spacing_, readField<kOffsetControl>(line, kSpacingField), line);
       return line + kSpacingEnd;
     }
-  } else if (holdsWholeTag<kOffset>(line, kErrorField) &&
-             !lineEndWithin<kErrorEnd>(line)) {
-    takeReading(&error_, readField<kOffset>(line, kErrorField));
+  } else if (holdsWholeTag<kOffsetControl>(line, kErrorField) &&
+             !CpuTagSearch::lineEndWithin<kErrorEnd>(line)) {
+    takeReading<kNumbered>(&error_,
+                           readField<kOffsetControl>(line, kErrorField), line);
     return line + kErrorEnd;
   }
-  const size_t length = tag_search::lineLength(line);
-  examineTagLine(length == kTagLineReach ? std::string_view(line, length)
-                                         : withoutCarriageReturn(line, length));
+  const size_t length = CpuTagSearch::lineLength(line);
+  readTags(length == kTagLineReach ? std::string_view(line, length)
+                                   : withoutCarriageReturn(line, length));
   return line + length;
 }
 
-inline void Scanner::takeReading(std::optional<Reading>* reading,
-                                 double value) {
-  reading->emplace(Reading{value, line_ends_ + 1});
-  queuePairOnceComplete();
-}
-
-void Scanner::examineTagLine(std::string_view text) {
-  if (text[*offset_ + kTagColumn] == kSpacingField.tag[0]) {
-    readSpacing(text);
-  } else {
-    readError(text);
-  }
-  queuePairOnceComplete();
-}
-
-void Scanner::readSpacing(std::string_view text) {
+void Scanner::readTags(std::string_view text) {
   if (const std::optional<double> metres =
-          readTagged(text, *offset_, kSpacingField)) {
-    spacing_.emplace(Reading{*metres, line_ends_ + 1});
+          readTagged(text, *offset_control_, kSpacingField)) {
+    takeReading<true>(&spacing_, *metres, text.data());
+  } else if (const std::optional<double> error =
+                 readTagged(text, *offset_control_, kErrorField)) {
+    takeReading<true>(&error_, *error, text.data());
   }
 }
 
-void Scanner::readError(std::string_view text) {
-  if (const std::optional<double> error =
-          readTagged(text, *offset_, kErrorField)) {
-    error_.emplace(Reading{*error, line_ends_ + 1});
-  }
+template <bool kNumbered>
+void Scanner::takeReading(std::optional<Reading>* reading, double value,
+                          const char* line) {
+  reading->emplace(kNumbered ? Reading{value, line_ends_ + 1, offsetOf(line)}
+                             : Reading{value, 0, 0});
+  queuePairOnceComplete();
+}
+
+inline Count Scanner::offsetOf(const char* line) const {
+  return line == head_
+             ? head_offset_
+             : block_offset_ + static_cast<Count>(line - block_begin_);
 }
 
 inline void Scanner::examine(std::string_view text, Text kind) {
-  if (!offset_) {
-    if (!detectOffset(text)) return;
-    if (!offset_) {
-      // No tag is tested before the offset is known, but a long line
-      // there is fatal.
-      if (text.size() >= kLongLine)
+  if (!offset_control_) {
+    if (!detectOffsetControl(text)) return;
+    if (!offset_control_) {
+      // No tag is tested before the offset is known, and a version cannot
+      // be read: a line that may hold one there is fatal.
+      if (text.size() >= kShortestVersionLine)
         result_.outcome = ScanOutcome::kOffsetMissing;
       return;
     }
   }
-  readSpacing(text);
-  readError(text);
-  queuePairOnceComplete();
+  readTags(text);
   if (startsVersion(text)) readVersion(text, kind);
 }
 
-bool Scanner::detectOffset(std::string_view text) {
+bool Scanner::detectOffsetControl(std::string_view text) {
   if (trimmedView(field(text, 0, kMagicWidth), 'B') != kMagic) return true;
   if (text[0] == ' ') {
-    offset_ = 1;
+    offset_control_ = 1;
   } else if (text[0] == 'P') {
-    offset_ = 0;
+    offset_control_ = 0;
   } else {
     result_.outcome = ScanOutcome::kOffsetMagic;
     return false;
@@ -378,8 +319,10 @@ void Scanner::queuePairOnceComplete() {
   const size_t i = pending_.size++;
   pending_.spacing_m[i] = spacing_->value;
   pending_.spacing_line[i] = spacing_->line;
+  pending_.spacing_offset[i] = spacing_->offset;
   pending_.error_m[i] = error_->value;
   pending_.error_line[i] = error_->line;
+  pending_.error_offset[i] = error_->offset;
   spacing_.reset();
   error_.reset();
   if (pending_.size == PendingPairs::kCapacity) countPendingPairs();
@@ -400,17 +343,19 @@ void Scanner::countPendingPairs() {
     const Classification counted = result_.counts.add(ratio[i], spacing_km[i]);
     if (pairs_ != nullptr) {
       pairs_->take(CountedPair{pending_.spacing_line[i], pending_.error_line[i],
-                               pending_.spacing_m[i], pending_.error_m[i],
-                               accuracy_mm[i], ratio[i], counted});
+                               pending_.spacing_offset[i],
+                               pending_.error_offset[i], pending_.spacing_m[i],
+                               pending_.error_m[i], accuracy_mm[i], ratio[i],
+                               counted});
     }
   }
   pending_.size = 0;
 }
 
 bool Scanner::startsVersion(std::string_view text) const {
-  return result_.version.empty() && text.size() >= kLongLine &&
-         field(text, *offset_ + kVersionTagColumn, kVersionTag.size()) ==
-             kVersionTag;
+  return result_.version.empty() && text.size() >= kShortestVersionLine &&
+         field(text, *offset_control_ + kVersionTagColumn,
+               kVersionTag.size()) == kVersionTag;
 }
 
 // Takes the version text from the line; the rest of a long line follows.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "scan/order_class.h"
+#include "scan/print_file_rules.h"
 
 // How a scan ended.
 enum class ScanOutcome {
@@ -32,6 +33,9 @@ struct CountedPair {
   // ends at a "\n".
   Count distance_line;
   Count error_line;
+  // The offsets of those lines' first bytes from the start of the file.
+  Count distance_offset;
+  Count error_offset;
   double distance_m;        // the "DISTANCE=" value as read
   double standard_error_m;  // the "VERT.ANG.=" value as read
   double accuracy_mm;       // the error scaled to 95% and to millimetres
@@ -50,6 +54,7 @@ class PairSink {
 // version, pairs every "DISTANCE=" spacing with the next "VERT.ANG.="
 // standard error (in either order) and counts each pair's accuracy ratio.
 // Stops at the first line that makes the offset control undeterminable.
+// print_file_rules.h says which columns it reads.
 //
 // It does no I/O, and any split of the same bytes into blocks gives the same
 // result. Lines are examined in place in the block that holds them; of a
@@ -59,10 +64,6 @@ class PairSink {
 // counts keeps skipping lines unseen.
 class Scanner {
  public:
-  // The bytes of a line's head: a longer line is examined by its head alone,
-  // and only a version's text is read on to the line's end.
-  static constexpr size_t kHeadSize = 68;
-
   // Hands every counted pair to `pairs`, when there is one, before the
   // feed() or finish() that read it returns; it must outlive the scan.
   explicit Scanner(PairSink* pairs = nullptr) : pairs_(pairs) {}
@@ -89,16 +90,15 @@ class Scanner {
   const char* continueHead(const char* p, const char* end);
   const char* consumeRest(const char* p, const char* end);
   const char* scanTaggedLines(const char* p, const char* end);
-  // As scanTaggedLines(), in a file with offset control kOffset.
-  template <size_t kOffset>
+  // As scanTaggedLines(), in a file with offset control kOffsetControl;
+  // kNumbered for a scan that hands its pairs on.
+  template <size_t kOffsetControl, bool kNumbered>
   const char* scanTaggedLinesAt(const char* p, const char* end);
-  const char* skipToLastLines(const char* p, const char* end);
-  // Reads a line that starts a tag, in a file with offset control kOffset;
-  // returns where the search goes on.
-  template <size_t kOffset>
-  const char* readTagLine(const char* line);
+  const char* startOfLastLine(const char* p, const char* end);
   // Keeps the head of a line that the block ends inside.
   void carry(const char* p, const char* end);
+  // Returns the start of the line after the line end at `newline`.
+  const char* passLineEnd(const char* newline);
 
   // What a text examined is: a whole line without its line end, or the
   // head of a longer one, whose rest follows.
@@ -109,15 +109,18 @@ class Scanner {
   [[gnu::always_inline]] void examine(std::string_view text, Text kind);
   // Examines the head of a line longer than kHeadSize, whose rest follows.
   void examineHead(std::string_view head);
-  // Reads the value of a line that starts a tag once the offset and
-  // version are known, when only its tag's rule can apply; `text` is the
-  // line or, of a longer one, its kTagLineReach bytes.
-  void examineTagLine(std::string_view text);
-  // Each reads its value of `text`, when it carries it.
-  void readSpacing(std::string_view text);
-  void readError(std::string_view text);
   // Returns false when the magic line makes the offset undeterminable.
-  bool detectOffset(std::string_view text);
+  bool detectOffsetControl(std::string_view text);
+  // The two ways a tag is read once the offset is known. readTagLine()
+  // reads a line that the search found starting a tag, in a file with
+  // offset control kOffsetControl, and returns where the search goes on:
+  // at the line's columns when it holds its whole field, as nearly every
+  // one does, else through readTags().
+  template <size_t kOffsetControl, bool kNumbered>
+  const char* readTagLine(const char* line);
+  // Reads the value of a tag that `text` carries and that reaches its
+  // field: `text` is a whole line, a head, or a line's kTagLineReach bytes.
+  void readTags(std::string_view text);
   void queuePairOnceComplete();
   void countPendingPairs();
   bool startsVersion(std::string_view text) const;
@@ -128,15 +131,25 @@ class Scanner {
   struct Reading {
     double value;  // as read
     Count line;
+    Count offset;
   };
-  // Keeps `value`, read from the line after the line ends passed.
-  void takeReading(std::optional<Reading>* reading, double value);
+  // Keeps `value`, read from the line that starts at `line`; with
+  // kNumbered, that line's number and offset too, which only a scan that
+  // hands its pairs on tells.
+  template <bool kNumbered>
+  void takeReading(std::optional<Reading>* reading, double value,
+                   const char* line);
+  // The offset in the file of `line`, a line start in the block or head_.
+  Count offsetOf(const char* line) const;
 
   PairSink* const pairs_;
   ScanResult result_;
-  std::optional<size_t> offset_;  // nothing until the magic line
+  std::optional<size_t> offset_control_;  // nothing until the magic line
   // The line ends passed so far; only kept whole with `pairs_`.
   Count line_ends_ = 0;
+  // The block being scanned and its offset in the file.
+  const char* block_begin_ = nullptr;
+  Count block_offset_ = 0;
   // The values read since the last pair was read whole.
   std::optional<Reading> spacing_;
   std::optional<Reading> error_;
@@ -150,13 +163,17 @@ class Scanner {
     double error_m[kCapacity] = {};
     Count spacing_line[kCapacity] = {};
     Count error_line[kCapacity] = {};
+    Count spacing_offset[kCapacity] = {};
+    Count error_offset[kCapacity] = {};
     size_t size = 0;
   };
   PendingPairs pending_;
   Rest rest_ = Rest::kSkip;  // the first line is never examined
-  // The head of a line begun in an earlier block; empty when none is.
+  // The head of a line begun in an earlier block, and where that line
+  // starts in the file; empty when none is.
   char head_[kHeadSize] = {};
   size_t head_size_ = 0;
+  Count head_offset_ = 0;
 };
 
 #endif  // ZEPTOR_SCAN_SCANNER_H_

@@ -47,7 +47,7 @@ std::string file(const std::initializer_list<std::string>& lines) {
 }
 
 // Blocks that short texts cross, with lines longer than a block.
-constexpr size_t kSmallBlock = 2 * Scanner::kHeadSize;
+constexpr size_t kSmallBlock = 2 * kHeadSize;
 
 // Every pair a scan hands on, each as one line of text.
 class PairList : public PairSink {
@@ -55,7 +55,8 @@ class PairList : public PairSink {
   void take(const CountedPair& pair) override {
     std::ostringstream text;
     text << std::setprecision(17) << pair.distance_line << " "
-         << pair.error_line << " " << pair.distance_m << " "
+         << pair.error_line << " @" << pair.distance_offset << " @"
+         << pair.error_offset << " " << pair.distance_m << " "
          << pair.standard_error_m << " " << pair.accuracy_mm << " "
          << pair.ratio << " " << pair.counted.order_class << " "
          << pair.counted.spacing_bin;
@@ -252,9 +253,13 @@ TEST_P(ScannerLengthTest, TestsTagsOnlyOnLongEnoughLines) {
                                   ? errorLine(0, "0.0027")
                                   : spacingLine(0, "7.77924");
   const std::string filler(70, '-');
+  // The search reads on from where a line read in place ends: the partner
+  // after the line must still be found.
   for (const std::string& text : {file({magicLine(0), partner, line}),
                                   file({magicLine(0), versionLine(0, "8.1"),
-                                        partner, line, filler, filler})}) {
+                                        partner, line, filler, filler}),
+                                  file({magicLine(0), versionLine(0, "8.1"),
+                                        line, partner, filler, filler})}) {
     EXPECT_EQ(GetParam().counted ? 1u : 0u, totalPairs(scan(text).counts))
         << text;
   }
@@ -270,6 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"        DISTANCE=      5", true},
         LengthCase{"        DISTANCE=     5", true},
         LengthCase{"        DISTANCE=     ", false},
+        // Ends where its field does.
+        LengthCase{"        DISTANCE=" + std::string(16, ' ') + "5", true},
         // 18 characters: not tested for VERT.ANG.=; 57 reach the value.
         LengthCase{"        VERT.ANG.=", false},
         LengthCase{std::string("        VERT.ANG.=") + std::string(38, ' '),
@@ -408,14 +415,14 @@ INSTANTIATE_TEST_SUITE_P(
 // blank versions, lines too short to reach the tag column, a last line
 // without its end, and each fatal outcome.
 std::string richFile() {
-  const std::string filler(3 * Scanner::kHeadSize, 'z');
+  const std::string filler(3 * kHeadSize, 'z');
   std::string text = "1 TITLE LINE " + filler + "\n" + magicLine(0) + "\r\n";
   text +=
       versionLine(0, " \t ") + "\r\n" + versionLine(0, "8.1" + filler) + "\n";
   for (const char* metres : {"49000", "1", "250000", "abc", "24999.9"}) {
     text += spacingLine(0, metres) + filler + "\r\n" + "x\n\n\r\n" +
-            std::string(Scanner::kHeadSize, 'y') + "\n" +
-            errorLine(0, "0.0027") + "\r\n";
+            std::string(kHeadSize, 'y') + "\n" + errorLine(0, "0.0027") +
+            "\r\n";
   }
   return text + spacingLine(0, "7.7") + "\n" + errorLine(0, "0.1");
 }
@@ -428,20 +435,19 @@ void expectSameScan(const ScanResult& expected, const ScanResult& actual) {
   EXPECT_EQ(expected.counts.by_spacing, actual.counts.by_spacing);
 }
 
-TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
+TEST(ScannerTest, HandsOnEachPairWithTheNumbersAndOffsetsOfItsLines) {
   // Line 2 carries the magic, 3 the version; lines after it are skipped
   // unseen up to a tag, long ones (8) and CR LF ones (9) included.
-  const std::string text = "1 TITLE\n" + magicLine(1) + "\r\n" +
-                           versionLine(1, "8.1") + "\n" + spacingLine(1, "1") +
-                           "\n" + "   other\n" + spacingLine(1, "30000") +
-                           "\n" + errorLine(1, "0.0010") + "\n" +
-                           std::string(3 * Scanner::kHeadSize, 'w') + "\n" +
-                           "\r\n" + errorLine(1, "0.0027") + "\r\n\n\n" +
-                           spacingLine(1, "0") + "\n" + errorLine(1, "abc");
+  const std::string text =
+      "1 TITLE\n" + magicLine(1) + "\r\n" + versionLine(1, "8.1") + "\n" +
+      spacingLine(1, "1") + "\n" + "   other\n" + spacingLine(1, "30000") +
+      "\n" + errorLine(1, "0.0010") + "\n" + std::string(3 * kHeadSize, 'w') +
+      "\n" + "\r\n" + errorLine(1, "0.0027") + "\r\n\n\n" +
+      spacingLine(1, "0") + "\n" + errorLine(1, "abc");
   // The second pair's error comes first, and a last error stays alone.
   const std::vector<std::string> expected = {
-      "6 7 30000 0.001 1.96 0.35784540423670852 0 1",
-      "13 10 0 0.0027000000000000001 5.2919999999999998 inf 10 0"};
+      "6 7 @168 @207 30000 0.001 1.96 0.35784540423670852 0 1",
+      "13 10 @545 @478 0 0.0027000000000000001 5.2919999999999998 inf 10 0"};
   for (size_t block : {size_t{1}, size_t{5}, kSmallBlock, text.size()}) {
     PairList pairs;
     const ScanResult result = scan(text, block, &pairs);
@@ -454,7 +460,7 @@ TEST(ScannerTest, HandsOnEachPairWithTheNumbersOfItsLines) {
            errorLine(1, "0"),
        kSmallBlock, &pairs);
   ASSERT_EQ(1u, pairs.pairs.size());
-  EXPECT_EQ(0u, pairs.pairs[0].find("3 4 0 0 0 "));
+  EXPECT_EQ(0u, pairs.pairs[0].find("3 4 @43 @82 0 0 0 "));
 }
 
 TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
@@ -465,6 +471,10 @@ TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
             errorLine(1, "0.0025") + filler, versionLine(1, "9" + filler)}),
       file({"short", std::string(66, 'x')}),
       file({"\tPROGRAM OMBRIX" + filler}),
+      // A 65-character line before the magic: its CR is not counted, where
+      // the line's bytes are split too.
+      file({std::string(65, 'x') + "\r", magicLine(1) + "\r",
+            spacingLine(1, "1000") + "\r", errorLine(1, "0.0025") + "\r"}),
   };
   std::mt19937 random(20261209);
   for (const std::string& text : texts) {
@@ -489,8 +499,7 @@ TEST(ScannerTest, AnySplitIntoBlocksGivesTheSameResult) {
       }
     }
   }
-  EXPECT_EQ("8.1" + std::string(3 * Scanner::kHeadSize, 'z'),
-            scan(texts[0]).version);
+  EXPECT_EQ("8.1" + std::string(3 * kHeadSize, 'z'), scan(texts[0]).version);
   EXPECT_EQ(6u, totalPairs(scan(texts[0]).counts));
 }
 

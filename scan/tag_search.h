@@ -6,23 +6,39 @@
 #include <string_view>
 
 #include "scan/order_class.h"
+#include "scan/print_file_rules.h"
 
-// Once a file's offset and version are known, only a line that starts a tag
-// ("DISTANCE=" or "VERT.ANG.=") at the tag column can change the counts, and
-// the scanner skips every other line unseen. This file holds that whole
-// contract: how far into a line the search looks and which line starts it
-// tests. Each CPU's search is a header of its own (tag_search_sse2.h, ...),
-// inline in the scanner: report/tag_search_cpu.h, which the build writes,
-// includes the one it chose.
-
-// How many bytes from the tag column decide whether a line starts a tag:
-// the first nine of each.
-constexpr size_t kTagStartWidth = 9;
-constexpr std::string_view kSpacingTagStart = "DISTANCE=";
-constexpr std::string_view kErrorTagStart = "VERT.ANG.";
-static_assert(kSpacingTagStart.size() == kTagStartWidth &&
-                  kErrorTagStart.size() == kTagStartWidth,
-              "a tag start of another width");
+// The search for the lines that start a tag, which the scanner reads once a
+// file's offset and version are known. Each CPU's search is a type of its
+// own, in a header of its own (tag_search_sse2.h, ...), inline in the
+// scanner; tag_search_cpu.h names the one of the CPU the compiler targets.
+// Every search has these static members:
+//
+//   std::string_view kName;
+// The search's name, for tests and measurements.
+//
+//   size_t lineLength(const char* p);
+// Returns the length of the line at `p`, before its '\n', when that lies in
+// the kTagLineReach bytes from `p`, which must be readable; else
+// kTagLineReach.
+//
+//   template <size_t n> bool lineEndWithin(const char* p);
+// True when a '\n' lies in the `n` bytes from `p`, kDecimalFieldReach to
+// kTagLineReach of them, which must be readable.
+//
+//   template <bool kCounting, class ReadTagLine>
+//   TagSearchStop readTagLines(const char* begin, const char* end,
+//                              size_t column, ReadTagLine& read,
+//                              Count* line_ends);
+// Hands `read`, in order, each line start p -- a byte right after a '\n' at
+// or after `begin` -- with startsTag(p + column), going on from where each
+// read returns, until it stops. read(line) is called for a line that
+// starts a tag and whose kTagLineReach bytes lie before `end`, and returns
+// where the search goes on: a byte of that line before its '\n', or the
+// '\n'. With kCounting it adds to *line_ends the '\n' bytes it passes:
+// those before each line it hands on, before handing it on, and those
+// before where it stops. A scan that numbers lines counts them where the
+// search finds them anyway.
 
 // True when `text` starts with a tag start; `text` must hold
 // kTagStartWidth bytes.
@@ -40,10 +56,6 @@ inline const char* newlineLimit(const char* begin, const char* end,
   return static_cast<size_t>(end - begin) > reach ? end - reach : begin;
 }
 
-// The bytes from a line's start that every tag test and value field lies
-// in, at either offset.
-constexpr size_t kTagLineReach = 64;
-
 // Where a search stopped: at a line start that starts a tag less than
 // kTagLineReach bytes before the end, for its line to be examined whole;
 // or at its limit, newlineLimit() of where it last went on, when no line
@@ -52,31 +64,6 @@ struct TagSearchStop {
   const char* at;
   bool at_tag_line;
 };
-
-// Each CPU's header defines, in namespace tag_search:
-//
-//   size_t lineLength(const char* p);
-// Returns the length of the line at `p`, before its '\n', when that lies in
-// the kTagLineReach bytes from `p`, which must be readable; else
-// kTagLineReach.
-//
-//   template <size_t n> bool lineEndWithin(const char* p);
-// True when a '\n' lies in the `n` bytes from `p`, 16 to kTagLineReach of
-// them, which must be readable.
-//
-//   template <bool kCounting, class ReadTagLine>
-//   TagSearchStop readTagLines(const char* begin, const char* end,
-//                              size_t column, ReadTagLine& read,
-//                              Count* line_ends);
-// Hands `read`, in order, each line start p -- a byte right after a '\n' at
-// or after `begin` -- with startsTag(p + column), going on from where each
-// read returns, until it stops. read(line) is called for a line that
-// starts a tag and whose kTagLineReach bytes lie before `end`, and returns
-// where the search goes on: a byte of that line before its '\n', or the
-// '\n'. With kCounting it adds to *line_ends the '\n' bytes it passes:
-// those before each line it hands on, before handing it on, and those
-// before where it stops. A scan that numbers lines counts them where the
-// search finds them anyway.
 
 // readTagLines() one line end at a time, through memchr: the search of the
 // CPUs without a vector search of their own here, and the end of a vector

@@ -3,18 +3,64 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "scan/tag_search_cpu.h"
+#include "scan/tag_search_portable.h"
+#if defined(__SSE2__)
+#include "scan/tag_search_sse2.h"
+#endif
+#if defined(__AVX512BW__)
+#include "scan/tag_search_avx512.h"
+#endif
+#if defined(__ARM_NEON)
+#include "scan/tag_search_neon.h"
+#endif
+#if defined(__wasm_simd128__)
+#include "scan/tag_search_simd128.h"
+#endif
 
 namespace {
 
+// Every search this compile can run, each held to the same byte-by-byte
+// reference: the portable one and the vector ones of the CPU the compiler
+// targets. Built with -mavx512bw, this file is also the AVX-512BW test,
+// which runs only on a CPU that has it.
+#if defined(__AVX512BW__)
+using Searches =
+    testing::Types<PortableTagSearch, Sse2TagSearch, Avx512TagSearch>;
+#elif defined(__SSE2__)
+using Searches = testing::Types<PortableTagSearch, Sse2TagSearch>;
+#elif defined(__ARM_NEON)
+using Searches = testing::Types<PortableTagSearch, NeonTagSearch>;
+#elif defined(__wasm_simd128__)
+using Searches = testing::Types<PortableTagSearch, Simd128TagSearch>;
+#else
+using Searches = testing::Types<PortableTagSearch>;
+#endif
+
+// A test name of the search's name: its letters and digits.
+struct SearchName {
+  template <class Search>
+  static std::string GetName(int) {
+    std::string name;
+    for (char c : Search::kName) {
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+  }
+};
+
+template <class Search>
+class TagSearchTest : public testing::Test {};
+TYPED_TEST_SUITE(TagSearchTest, Searches, SearchName);
+
 // What a search did: the lines it handed on, the line ends counted before
 // each, and where it stopped.
-struct Search {
+struct SearchLog {
   std::vector<const char*> lines;
   std::vector<Count> line_ends_before;
   TagSearchStop stop;
@@ -34,23 +80,25 @@ class Reader {
     const void* newline = std::memchr(line, '\n', resume_);
     return newline ? static_cast<const char*>(newline) : line + resume_;
   }
-  Search search{};
+  SearchLog search{};
 
  private:
   const size_t resume_;
   const Count* const line_ends_;
 };
 
-// The build's search, without counting.
+// The search `Search`, without counting.
+template <class Search>
 TagSearchStop readTagLines(const char* begin, const char* end, size_t column,
                            Reader* reader) {
-  return tag_search::readTagLines<false>(begin, end, column, *reader, nullptr);
+  return Search::template readTagLines<false>(begin, end, column, *reader,
+                                              nullptr);
 }
 
 // The contract spelled out one byte at a time; adds the line ends passed
 // to *line_ends.
-Search referenceSearch(const char* begin, const char* end, size_t column,
-                       size_t resume, Count* line_ends) {
+SearchLog referenceSearch(const char* begin, const char* end, size_t column,
+                          size_t resume, Count* line_ends) {
   Reader reader(resume, line_ends);
   const char* p = begin;
   while (p < newlineLimit(p, end, column)) {
@@ -69,22 +117,23 @@ Search referenceSearch(const char* begin, const char* end, size_t column,
   return reader.search;
 }
 
-// Requires the build's searches, counting and not, to hand on the lines
+// Requires the search `Search`, counting and not, to hand on the lines
 // the reference hands on and stop where it does, from several starts in
 // `text`.
+template <class Search>
 void expectSameAsReference(const std::string& text, size_t column,
                            size_t resume) {
   const char* const end = text.data() + text.size();
   for (size_t start : {size_t{0}, size_t{1}, text.size() / 3, text.size()}) {
     const char* const begin = text.data() + std::min(start, text.size());
     Count expected_ends = 0;
-    const Search expected =
+    const SearchLog expected =
         referenceSearch(begin, end, column, resume, &expected_ends);
     Reader plain(resume, nullptr);
-    const TagSearchStop stop = readTagLines(begin, end, column, &plain);
+    const TagSearchStop stop = readTagLines<Search>(begin, end, column, &plain);
     Count line_ends = 0;
     Reader counting(resume, &line_ends);
-    const TagSearchStop counted_stop = tag_search::readTagLines<true>(
+    const TagSearchStop counted_stop = Search::template readTagLines<true>(
         begin, end, column, counting, &line_ends);
     const auto where = [&] {
       return testing::Message()
@@ -107,7 +156,7 @@ void expectSameAsReference(const std::string& text, size_t column,
 // at its reach.
 constexpr size_t kResumes[] = {1, 35, 63, 64};
 
-TEST(TagSearchTest, HandsOnLineStartsWithATagStartAtTheColumn) {
+TYPED_TEST(TagSearchTest, HandsOnLineStartsWithATagStartAtTheColumn) {
   const std::string text =
       "xxDISTANCE=\nxxDISTANCE=\nABCVERT.ANG.\nxxVERT.ANG=\nxxDISTANCE.\n" +
       std::string(kTagLineReach, '\n');
@@ -115,31 +164,33 @@ TEST(TagSearchTest, HandsOnLineStartsWithATagStartAtTheColumn) {
   const char* end = begin + text.size();
   // The byte at `begin` is not after a line end: never a candidate.
   Reader column2(1, nullptr);
-  readTagLines(begin, end, 2, &column2);
+  readTagLines<TypeParam>(begin, end, 2, &column2);
   EXPECT_EQ(std::vector<const char*>{begin + 12}, column2.search.lines);
   Reader column3(1, nullptr);
-  readTagLines(begin, end, 3, &column3);
+  readTagLines<TypeParam>(begin, end, 3, &column3);
   EXPECT_EQ(std::vector<const char*>{begin + 24}, column3.search.lines);
 }
 
-TEST(TagSearchTest, NeverTestsBytesAtOrPastTheEnd) {
+TYPED_TEST(TagSearchTest, NeverTestsBytesAtOrPastTheEnd) {
   const std::string text = "ab\nxDISTANCE=";
   const char* begin = text.data();
   Reader reader(1, nullptr);
   // The second line's whole tag start is in the range: its line is left
   // whole, as its reach passes the end.
-  const TagSearchStop stop = readTagLines(begin, begin + 13, 1, &reader);
+  const TagSearchStop stop =
+      readTagLines<TypeParam>(begin, begin + 13, 1, &reader);
   EXPECT_EQ(begin + 3, stop.at);
   EXPECT_TRUE(stop.at_tag_line);
   // Its last byte lies past the end.
-  EXPECT_FALSE(readTagLines(begin, begin + 12, 1, &reader).at_tag_line);
+  EXPECT_FALSE(
+      readTagLines<TypeParam>(begin, begin + 12, 1, &reader).at_tag_line);
   EXPECT_TRUE(reader.search.lines.empty());
 }
 
 // Inputs a vector step could get wrong: a tag line on either side of each
 // 64-byte step and at the very end, lines shorter than the tag column, CR
 // LF ends, no final line end, and tag lines read into the next step.
-TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
+TYPED_TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
   const size_t kColumn = 9;
   const std::string tag = std::string(kColumn, ' ') + "DISTANCE=";
   const std::string tail(kTagLineReach, 'x');
@@ -147,31 +198,32 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnEdgeInputs) {
     SCOPED_TRACE(filler);
     const std::string lead(filler, 'x');
     for (size_t resume : kResumes) {
-      expectSameAsReference(lead + "\n" + tag + "\n" + tail, kColumn, resume);
-      expectSameAsReference(lead + "\n" + tag, kColumn, resume);
-      expectSameAsReference(lead + "\nVE\n\n" + tag.substr(0, kColumn + 1),
-                            kColumn, resume);
-      expectSameAsReference(
+      expectSameAsReference<TypeParam>(lead + "\n" + tag + "\n" + tail, kColumn,
+                                       resume);
+      expectSameAsReference<TypeParam>(lead + "\n" + tag, kColumn, resume);
+      expectSameAsReference<TypeParam>(
+          lead + "\nVE\n\n" + tag.substr(0, kColumn + 1), kColumn, resume);
+      expectSameAsReference<TypeParam>(
           lead + "\r\n" + tag + "\r\n" + lead + "\r\n" + tag + "\n" + tail,
           kColumn, resume);
-      expectSameAsReference(lead + "\n\n\n" + std::string(kColumn, 'x') + "VE",
-                            kColumn, resume);
-      expectSameAsReference(
+      expectSameAsReference<TypeParam>(
+          lead + "\n\n\n" + std::string(kColumn, 'x') + "VE", kColumn, resume);
+      expectSameAsReference<TypeParam>(
           lead + "\n" + tag + "\n" + tag + tail + "\n" + tag + tail + tail,
           kColumn, resume);
     }
     // Lines cut, and blocks ending, at every column of a tag start.
     for (size_t cut = 0; cut <= tag.size(); ++cut) {
-      expectSameAsReference(
+      expectSameAsReference<TypeParam>(
           lead + "\n" + tag.substr(0, cut) + "\n" + tag + "\n" + tail, kColumn,
           kResumes[cut % 4]);
-      expectSameAsReference(lead + "\n" + tag.substr(0, cut), kColumn,
-                            kResumes[cut % 4]);
+      expectSameAsReference<TypeParam>(lead + "\n" + tag.substr(0, cut),
+                                       kColumn, kResumes[cut % 4]);
     }
   }
 }
 
-TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
+TYPED_TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
   // Line ends, tag starts and near misses, the bytes a folded compare takes
   // for a marked one, bytes a vector compare could mistake for a line end
   // (its neighbours, with the high bit set, NUL), and those that, less a
@@ -192,30 +244,31 @@ TEST(TagSearchTest, AgreesWithTheReferenceOnRandomInputs) {
                   ? piece.substr(random() % piece.size(), 1)
                   : piece;
     }
-    expectSameAsReference(text, random() % 12, kResumes[random() % 4]);
-    if (HasFatalFailure()) return;
+    expectSameAsReference<TypeParam>(text, random() % 12,
+                                     kResumes[random() % 4]);
+    if (this->HasFatalFailure()) return;
   }
 }
 
-// Requires the CPU's test for a line end within `n` bytes, and its line
-// length, to agree with memchr from every start in `text`.
-template <size_t n>
+// Requires the test of `Search` for a line end within `n` bytes, and its
+// line length, to agree with memchr from every start in `text`.
+template <class Search, size_t n>
 void expectLineEndWithinAsMemchr(const std::string& text) {
   for (size_t start = 0; start + kTagLineReach <= text.size(); ++start) {
     const char* p = text.data() + start;
     ASSERT_EQ(std::memchr(p, '\n', n) != nullptr,
-              tag_search::lineEndWithin<n>(p))
+              Search::template lineEndWithin<n>(p))
         << "from " << start << ", " << n << " bytes";
     const void* newline = std::memchr(p, '\n', kTagLineReach);
     ASSERT_EQ(newline
                   ? static_cast<size_t>(static_cast<const char*>(newline) - p)
                   : kTagLineReach,
-              tag_search::lineLength(p))
+              Search::lineLength(p))
         << "from " << start;
   }
 }
 
-TEST(TagSearchTest, FindsLineEndsWithinAReachAsByteByByte) {
+TYPED_TEST(TagSearchTest, FindsLineEndsWithinAReachAsByteByByte) {
   // Line ends far apart, and bytes a compare could mistake for them.
   const char kBytes[] = "\n\x8a\x0b\t\r";
   std::mt19937 random(5);
@@ -224,16 +277,16 @@ TEST(TagSearchTest, FindsLineEndsWithinAReachAsByteByByte) {
     for (char& c : text) {
       if (random() % 40 == 0) c = kBytes[random() % (sizeof kBytes - 1)];
     }
-    expectLineEndWithinAsMemchr<16>(text);
-    expectLineEndWithinAsMemchr<17>(text);
-    expectLineEndWithinAsMemchr<33>(text);
-    expectLineEndWithinAsMemchr<34>(text);
-    expectLineEndWithinAsMemchr<35>(text);
-    expectLineEndWithinAsMemchr<48>(text);
-    expectLineEndWithinAsMemchr<62>(text);
-    expectLineEndWithinAsMemchr<63>(text);
-    expectLineEndWithinAsMemchr<64>(text);
-    if (HasFatalFailure()) return;
+    expectLineEndWithinAsMemchr<TypeParam, 16>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 17>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 33>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 34>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 35>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 48>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 62>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 63>(text);
+    expectLineEndWithinAsMemchr<TypeParam, 64>(text);
+    if (this->HasFatalFailure()) return;
   }
 }
 

@@ -3,9 +3,10 @@
 #include <sstream>
 
 #include "support/fatal_exit.h"
+#include "support/version.h"
 
 [[gnu::used]] static const char kModuleId[] =
-    "@(#)DataOutOfRangeException\t1.2\t2003/01/08 QXT";
+    "@(#)DataOutOfRangeException\t1.2\t" ZEPTOR_DATE " QXT";
 
 DataOutOfRangeException::DataOutOfRangeException(const std::string& name,
                                                  int value)

@@ -6,8 +6,10 @@
 
 #include "support/data_out_of_range_exception.h"
 #include "support/local_time.h"
+#include "support/version.h"
 
-[[gnu::used]] static const char kModuleId[] = "@(#)Date\t1.2\t2003/01/08 QXT";
+[[gnu::used]] static const char kModuleId[] =
+    "@(#)Date\t1.2\t" ZEPTOR_DATE " QXT";
 
 namespace {
 

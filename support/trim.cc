@@ -2,7 +2,10 @@
 
 #include <cstring>
 
-[[gnu::used]] static const char kModuleId[] = "@(#)trim\t1.1\t2003/01/08 QXT";
+#include "support/version.h"
+
+[[gnu::used]] static const char kModuleId[] =
+    "@(#)trim\t1.1\t" ZEPTOR_DATE " QXT";
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <new>
 
 // The memory a print file is read into, one block at a time. It starts on
-// a page boundary: the kernel copies a file into such a block in half the
-// time it takes for one that starts 16 bytes past a boundary, as memory
-// from new char[] does.
+// a page boundary: the kernel copies a file into such a block much faster
+// than into one that starts 16 bytes past a boundary, as memory from new
+// char[] does.
 class ReadBlock {
  public:
   // Large: each read is a system call, and a scan keeps nothing of a block

@@ -12,7 +12,7 @@ namespace {
 
 // A pair counted at line `line`, of class `order_class`.
 CountedPair pairAt(Count line, double ratio, size_t order_class) {
-  return CountedPair{line - 1,        line, 1000, 0.0005, 0.98, ratio,
+  return CountedPair{line - 1,        line, 0, 0, 1000, 0.0005, 0.98, ratio,
                      {order_class, 0}};
 }
 

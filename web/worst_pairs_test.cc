@@ -13,7 +13,7 @@ namespace {
 // A pair known by its distance line, with `ratio`; its error line is the
 // one before.
 CountedPair pairOf(Count line, double ratio) {
-  return CountedPair{2 * line, 2 * line - 1, 0, 0, 0, ratio, {0, 0}};
+  return CountedPair{2 * line, 2 * line - 1, 0, 0, 0, 0, 0, ratio, {0, 0}};
 }
 
 // The lines of the pairs selected of pairs with `ratios`, worst first.

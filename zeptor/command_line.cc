@@ -1,6 +1,6 @@
 #include "zeptor/command_line.h"
 
-#include "zeptor/version.h"
+#include "support/version.h"
 
 void writeBanner(std::ostream& out) {
   out << "QXT program zeptor  version: " << ZEPTOR_VERSION

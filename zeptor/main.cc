@@ -11,10 +11,10 @@
 #include "scan/scanner.h"
 #include "support/date.h"
 #include "support/fatal_exit.h"
+#include "support/version.h"
 #include "system_io/platform_console.h"
 #include "system_io/run_files.h"
 #include "zeptor/command_line.h"
-#include "zeptor/version.h"
 
 [[gnu::used]] static const char kModuleId[] =
     "@(#)zeptor\t" ZEPTOR_VERSION "\t" ZEPTOR_DATE " QXT";

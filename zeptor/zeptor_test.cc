@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "support/version.h"
 #include "testing/program_test.h"
 #include "testing/test_param_name.h"
 
@@ -34,7 +35,9 @@ const Target& target() {
 bool measuresMemory() { return measuresMemory(target()); }
 
 const char kBanner[] =
-    "QXT program zeptor  version: 2.6    date(ccyy/mm/dd): 2003/01/08\n"
+    "QXT program zeptor  version: " ZEPTOR_VERSION
+    "    date(ccyy/mm/dd): " ZEPTOR_DATE
+    "\n"
     "    for help, exit with <Control-C>, then enter \"zeptor -h\"\n"
     "\n";
 
@@ -748,9 +751,10 @@ TEST_F(ZeptorTest, CrLfAndACutLastLineReadLikeTheWholeFile) {
 TEST_F(ZeptorTest, KeepsItsIdentificationStrings) {
   const std::string binary = readFile(target().binary);
   for (const char* id :
-       {"@(#)zeptor\t2.6\t2003/01/08 QXT", "@(#)trim\t1.1\t2003/01/08 QXT",
-        "@(#)Date\t1.2\t2003/01/08 QXT",
-        "@(#)DataOutOfRangeException\t1.2\t2003/01/08 QXT"}) {
+       {"@(#)zeptor\t" ZEPTOR_VERSION "\t" ZEPTOR_DATE " QXT",
+        "@(#)trim\t1.1\t" ZEPTOR_DATE " QXT",
+        "@(#)Date\t1.2\t" ZEPTOR_DATE " QXT",
+        "@(#)DataOutOfRangeException\t1.2\t" ZEPTOR_DATE " QXT"}) {
     EXPECT_NE(std::string::npos, binary.find(id)) << id;
   }
 }
