@@ -28,6 +28,8 @@ ObservationRows observationRows(const std::vector<CountedPair>& ranked) {
   rows.row_starts.reserve(ranked.size());
   rows.row_classes.reserve(ranked.size());
   rows.worst_first.resize(ranked.size());
+  rows.distance_offsets.reserve(ranked.size());
+  rows.error_offsets.reserve(ranked.size());
   char row[kPairRowMax];
   for (std::uint32_t rank : file_order) {
     const CountedPair& pair = ranked[rank];
@@ -35,6 +37,8 @@ ObservationRows observationRows(const std::vector<CountedPair>& ranked) {
     rows.row_starts.push_back(static_cast<std::uint32_t>(rows.csv.size()));
     rows.row_classes.push_back(
         static_cast<std::uint8_t>(pair.counted.order_class));
+    rows.distance_offsets.push_back(pair.distance_offset);
+    rows.error_offsets.push_back(pair.error_offset);
     rows.csv.append(row, appendPairRow(pair, row));
   }
   return rows;

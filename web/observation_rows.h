@@ -17,6 +17,10 @@ struct ObservationRows {
   std::vector<std::uint32_t> row_starts;
   std::vector<std::uint8_t> row_classes;   // each row's order class
   std::vector<std::uint32_t> worst_first;  // the rows, worst first
+  // Each row's byte offsets in the file of its two lines, for the page to
+  // show them; kept for these rows alone.
+  std::vector<Count> distance_offsets;
+  std::vector<Count> error_offsets;
 };
 
 // The rows of `ranked`, pairs worst first as WorstPairSelector ranks them.

@@ -10,10 +10,11 @@
 
 namespace {
 
-// A pair counted at line `line`, of class `order_class`.
+// A pair counted at line `line`, of class `order_class`, its lines at
+// offsets ten times their numbers.
 CountedPair pairAt(Count line, double ratio, size_t order_class) {
-  return CountedPair{line - 1,        line, 0, 0, 1000, 0.0005, 0.98, ratio,
-                     {order_class, 0}};
+  return CountedPair{line - 1, line, 10 * line - 10, 10 * line,       1000,
+                     0.0005,   0.98, ratio,          {order_class, 0}};
 }
 
 TEST(ObservationRowsTest, ListsTheRankedPairsInFileOrder) {
@@ -31,6 +32,8 @@ TEST(ObservationRowsTest, ListsTheRankedPairsInFileOrder) {
             rows.row_starts);
   EXPECT_EQ((std::vector<std::uint8_t>{2, 0, 10}), rows.row_classes);
   EXPECT_EQ((std::vector<std::uint32_t>{2, 0, 1}), rows.worst_first);
+  EXPECT_EQ((std::vector<Count>{20, 60, 80}), rows.distance_offsets);
+  EXPECT_EQ((std::vector<Count>{30, 70, 90}), rows.error_offsets);
   EXPECT_EQ(std::string(kPairCsvHeader), observationRows({}).csv);
 }
 

@@ -10,7 +10,8 @@ const ZeptorObservations = ((view) => {
 // The observations of a run, as the worker hands them over: `csv`, the
 // header and a row per observation in file order, `rowStarts` and
 // `rowClasses`, where each row starts and its order class, `worstFirst`,
-// the rows worst first, and `limit`, how many a run keeps.
+// the rows worst first, `distanceOffsets` and `errorOffsets`, each row's
+// byte offsets of its two lines, and `limit`, how many a run keeps.
 const count = (observations) => observations.rowStarts.length;
 
 // Where row `row` ends, after its line end.

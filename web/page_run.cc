@@ -105,7 +105,8 @@ EMSCRIPTEN_KEEPALIVE const Count* zeptorSpacingRangeCounts(size_t range) {
 // The finished run's worst observations, at most kPageWorstPairLimit: how
 // many, the bytes of their CSV (zeptorObservationCsvSize() of them), where
 // each row starts in it and each row's order class, one 32-bit and one
-// 8-bit word a row, and the rows' numbers worst first, 32 bits each.
+// 8-bit word a row, the rows' numbers worst first, 32 bits each, and each
+// row's byte offsets of its two lines, a Count each.
 EMSCRIPTEN_KEEPALIVE size_t zeptorObservationCount() {
   return the_run->observations.row_starts.size();
 }
@@ -123,6 +124,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* zeptorRowClasses() {
 }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* zeptorWorstFirst() {
   return the_run->observations.worst_first.data();
+}
+EMSCRIPTEN_KEEPALIVE const Count* zeptorDistanceOffsets() {
+  return the_run->observations.distance_offsets.data();
+}
+EMSCRIPTEN_KEEPALIVE const Count* zeptorErrorOffsets() {
+  return the_run->observations.error_offsets.data();
 }
 
 }  // extern "C"

@@ -96,9 +96,12 @@
 
   // The worst observations of a finished run as the program lists them
   // (page_run.cc): their CSV's bytes, where each row starts, each row's
-  // order class and the rows worst first, with how many a run keeps.
+  // order class, the rows worst first and each row's byte offsets of its
+  // two lines, with how many a run keeps.
   function observationsOf(program, rules) {
     const count = number(program, 'zeptorObservationCount');
+    const offsets = (name) =>
+      unsignedIntegers(program, number(program, name), count, rules.countBytes);
     return {
       limit: rules.worstPairLimit,
       csv: copied(program, 'zeptorObservationCsv', Uint8Array,
@@ -106,6 +109,8 @@
       rowStarts: copied(program, 'zeptorRowStarts', Uint32Array, count),
       rowClasses: copied(program, 'zeptorRowClasses', Uint8Array, count),
       worstFirst: copied(program, 'zeptorWorstFirst', Uint32Array, count),
+      distanceOffsets: offsets('zeptorDistanceOffsets'),
+      errorOffsets: offsets('zeptorErrorOffsets'),
     };
   }
 
@@ -168,7 +173,8 @@
     run = null;
     const observations = given && given.observations;
     const moved = observations ? [observations.csv, observations.rowStarts,
-                                  observations.rowClasses, observations.worstFirst]
+                                  observations.rowClasses, observations.worstFirst,
+                                  observations.distanceOffsets, observations.errorOffsets]
         .map((array) => array.buffer) : [];
     postMessage({id, type: MESSAGES.DONE, result: {
       status, errors: new Uint8Array(errors), outputName, report: null, counts: null,
