@@ -25,7 +25,7 @@ function escapeXml(text) {
 // The size of a chart in its own units, and of its text: a label is at
 // most LABEL_SIZE of them (the style sets it), which the margins leave room
 // for. The chart scales with its box.
-const WIDTH = 640, HEIGHT = 300, LABEL_SIZE = 18;
+const WIDTH = 640, HEIGHT = 300, LABEL_SIZE = 20;
 // A label's width per character, in LABEL_SIZEs, with room to spare.
 const CHARACTER_WIDTH = 0.62;
 const MOST_TICKS = 5;

@@ -23,9 +23,9 @@ const cssString = (text) => '"' + text.replace(/["\\]/g, '\\$&') + '"';
 // What the order classes mean: the ratio, and each class's bounds.
 function classLegend(rules) {
   const table = element('table', {class: 'class-legend'});
-  table.append(element('caption', {}, 'Order classes by the ratio of the standard error at ' +
-                       '95% (mm) to the square root of the station spacing (km): a class ' +
-                       'takes the ratios from its first bound up to, not including, its second'));
+  table.append(element('caption', {}, 'Order classes: the standard error at 95% (mm) over ' +
+                       'the square root of the spacing (km), from a class\'s first bound up ' +
+                       'to, not including, its second'));
   const row = (heading, cells) => {
     const line = element('tr');
     line.append(element('th', {scope: 'row'}, heading),

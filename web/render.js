@@ -89,7 +89,7 @@ function runSection(file, shownName, onRemove) {
                                         'aria-label': 'Reading ' + shownName});
   const status = element('p', {class: 'status'}, 'Waiting…');
   section.append(heading, facts, progress, status);
-  return {section, progress, status};
+  return {section, facts, progress, status};
 }
 
 // Ends the file's section with one sentence in place of its progress.
@@ -117,7 +117,7 @@ function showOutcome(place, file, names, result, rules, onWindows) {
   endSection(place, 'Exit status 0: report written to ' + result.outputName + '.');
   const counts = view.countRows(rules, result.counts);
   const all = observations.countedIn(counts);
-  place.status.after(element('p', {class: 'counted'}, `${all} observations counted.`));
+  place.facts.append(`; ${all} observations counted.`);
   const graph = element('div');
   graph.innerHTML = chart.distributionChart(counts, rules.spacingRanges);
   const body = element('div', {class: 'run-body'});

@@ -61,10 +61,17 @@ async function runPage(page, paths, accession = '') {
   return pageResults(page, before, before + paths.length);
 }
 
-// Types `accession` into its field and leaves it, as a user does.
+// Types `accession` into its field and presses Enter, as a user does, and
+// waits for the page to take it: to refuse one of two words, or to give it
+// to the runs, whose settings paper shows. (Leaving the field would do,
+// but a browser whose window lost the focus to a download tells the page
+// of no leaving.)
 async function changeAccession(page, accession) {
   await page.fill('#accession', accession);
-  await page.pressTab();
+  await page.pressEnter();
+  await page.waitUntil((value) => (/\s/.test(value) ?
+    document.getElementById('accession-error').textContent !== '' :
+    document.getElementById('print-settings').textContent.includes(value)), accession);
 }
 
 // The command line on the same file: status, error stream, output file
@@ -132,11 +139,11 @@ function largePrintFile(file, megabytes) {
 const survey = () => writePrintFiles({'survey.prt': printFiles()['survey.prt']});
 
 // The text of each page of the PDF `file`, as laid out, its runs of
-// blanks as one and without empty lines.
+// blanks as one, its ligatures as letters and without empty lines.
 function pdfPages(file) {
   const text = spawnSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
   assert.strictEqual(text.status, 0, text.stderr);
-  return text.stdout.split('\f').slice(0, -1)
+  return text.stdout.replace(/\ufb01/g, 'fi').replace(/\ufb02/g, 'fl').split('\f').slice(0, -1)
       .map((page) => page.replace(/[ \t]+/g, ' ').replace(/^ | $/gm, '')
           .replace(/\n+/g, '\n').trim());
 }
@@ -384,7 +391,7 @@ const CASES = [
             title.getBoundingClientRect().right > view || title.scrollWidth > title.clientWidth)
               .map((title) => title.textContent),
           rowHeights: [...new Set([...document.querySelectorAll('table.worst tbody tr')]
-              .map((row) => row.getBoundingClientRect().height))],
+              .map((row) => Math.round(row.getBoundingClientRect().height)))],
           tableScrolls: box.scrollWidth > box.clientWidth,
           smallestLabel: Math.min(...labelPixels),
         };
@@ -480,7 +487,7 @@ const CASES = [
           const name = path.basename(file);
           assert.match(pages[f], new RegExp(`\\n${name.replace('.', '\\.')}\\n` +
                                             `${fs.statSync(file).size} bytes, last modified ` +
-                                            '.*\\n44 observations counted\\.\\n' +
+                                            '.*; 44 observations counted\\.\\n' +
                                             '12 of 44 observations \\(27\\.3%\\)'));
           for (const line of reports[f]) assert.ok(pages[f].includes(line), `${name}: ${line}`);
           // The last row of the spacing table on its heading's page.

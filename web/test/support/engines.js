@@ -12,9 +12,9 @@
 //           page: another page's file, width: the window's in px, where
 //           the engine can size it}) -> page
 //   page: {fill, setFiles, count, text, attribute, waitUntil, evaluate,
-//          download, pressTab, type, activeId, screenshot, pdf(file, paper
-//          format), close, and what
-//          the engine lets a test see: errors (console and page), requests}
+//          download, pressTab, pressEnter, type, activeId, screenshot,
+//          pdf(file, paper format), close, and what the engine lets a test
+//          see: errors (console and page), requests}
 'use strict';
 const fs = require('node:fs');
 const net = require('node:net');
@@ -229,6 +229,7 @@ async function tryOpenPuppeteerPage(browser, work, options) {
       return savedFile(downloads, name);
     },
     pressTab: () => page.keyboard.press('Tab'),
+    pressEnter: () => page.keyboard.press('Enter'),
     type: (text) => page.keyboard.type(text),
     activeId: () => page.evaluate(() => document.activeElement.id),
     screenshot: (file) => page.screenshot({path: file, fullPage: true}),
@@ -331,6 +332,7 @@ async function openWebKitPage(url, downloads, {page: file = PAGE, width}) {
       return savedFile(downloads, name);
     },
     pressTab: () => driver.actions().sendKeys(Key.TAB).perform(),
+    pressEnter: () => driver.actions().sendKeys(Key.ENTER).perform(),
     type: (text) => driver.actions().sendKeys(text).perform(),
     activeId: () => run(() => document.activeElement.id),
     screenshot: async (file) => fs.writeFileSync(file, await driver.takeScreenshot(), 'base64'),
