@@ -461,6 +461,9 @@ const CASES = [
           .join(' ');
       for (const format of ['A4', 'Letter']) {
         const pdf = path.join(path.dirname(PAGE), `page-printed-${engine.name}-${format}.pdf`);
+        // A second after the page last named a time, so that only the
+        // time of printing passes.
+        await new Promise((resolve) => setTimeout(resolve, 1100));
         const before = Math.floor(await page.evaluate(() => Date.now()) / 1000) * 1000;
         await page.pdf(pdf, format);
         // The time of printing, which the page set as it was printed.
@@ -649,17 +652,27 @@ const CASES = [
     },
   },
   {
-    name: 'stops reading a file whose scan has stopped',
+    name: 'stops reading a file whose scan has stopped, or whose run was removed',
     needs: 'hooks',
     async run(browser) {
       const file = path.join(work, 'stops.prt');
       fs.writeFileSync(file, 'title\n\tPROGRAM OMBRIX\n' + 'x'.repeat(20 << 20));
-      const page = await browser.open({watchCancel: true});
+      let page = await browser.open({watchCancel: true});
       const [result] = await runPage(page, [file]);
       assert.strictEqual(result.status, 5);
       assert.strictEqual(await page.evaluate(() => window.streamCancelled), true);
       await page.close();
       fs.rmSync(file);
+      const large = path.join(work, 'removed.prt');
+      largePrintFile(large, 100);
+      page = await browser.open({watchCancel: true});
+      await page.setFiles('#files', [large]);
+      await page.waitUntil(() => document.querySelector('.run progress').value > 0);
+      await page.evaluate(() => document.querySelector('.run button.remove').click());
+      await page.waitUntil(() => window.streamCancelled);
+      assert.strictEqual(await page.count('.run'), 0);
+      await page.close();
+      fs.rmSync(large);
     },
   },
   {

@@ -154,8 +154,9 @@ test('gives a reused slice buffer and a new one sizes that tell them apart', () 
                      Object.keys(protocol.MESSAGES).length);
 });
 
-// A print file of `lines` (each ended by `end`), as the chosen file, and
-// each line's {offset, number}.
+// A print file of `lines` (each ended by `end`), as the chosen file that
+// notes the most bytes read of it at once in `file.mostRead`, and each
+// line's {offset, number}.
 function printFile(lines, end = '\n') {
   const at = [];
   let offset = 0;
@@ -163,7 +164,12 @@ function printFile(lines, end = '\n') {
     at.push({offset, number: i + 1});
     offset += Buffer.byteLength(line + end, 'latin1');
   });
-  return {file: new Blob([Buffer.from(lines.join(end) + end, 'latin1')]), at};
+  const blob = new Blob([Buffer.from(lines.join(end) + end, 'latin1')]);
+  const file = {mostRead: 0, slice(start, end) {
+    file.mostRead = Math.max(file.mostRead, end - start);
+    return blob.slice(start, end);
+  }};
+  return {file, at};
 }
 const numbered = (count, text = (n) => `line ${n}`) =>
   Array.from({length: count}, (_, i) => text(i + 1));
@@ -196,5 +202,7 @@ test('shows the print file\'s own lines around an observation, within bounds', a
     const {file, at} = printFile(lines, end);
     const read = await fileLines.read(file, {first: at[distance - 1], second: at[error - 1]});
     assert.deepStrictEqual(shown(read), expected, what);
+    // Bytes enough for a few lines, whatever lies between.
+    assert.ok(file.mostRead <= 4096, `${what}: ${file.mostRead} bytes read at once`);
   }
 });
