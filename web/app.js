@@ -22,7 +22,7 @@
   const HELD = 'Waiting for an accession number that can be used.';
 
   // The chosen files in the page's order, each {file, number (among the
-  // files of its name), names (view.namesFor()), place (its section's
+  // files of its name), names (view.namesFor()), section (its section
   // elements), state ('waiting', 'running' or 'done') and run (what
   // render.showOutcome() kept, or null)}.
   const entries = [];
@@ -83,17 +83,17 @@
     const stopper = new AbortController();
     running = {entry, stopper};
     entry.state = 'running';
-    entry.place.status.textContent = 'Reading…';
+    entry.section.status.textContent = 'Reading…';
     runner.run(entry.file, entry.names.outputName, accession,
-               progressShower(entry.place.progress), stopper.signal)
+               progressShower(entry.section.progress), stopper.signal)
         .then((result) => {
-          entry.run = render.showOutcome(entry.place, entry.file, entry.names, result, rules,
+          entry.run = render.showOutcome(entry.section, entry.file, entry.names, result, rules,
                                          onWindows);
           if (entry.run) render.showObservations(entry.run, requiredClass());
           showComparison();
         }, (error) => {
           if (stopper.signal.aborted) return;
-          render.endSection(entry.place,
+          render.endSection(entry.section,
                             'The run failed: ' + ((error && error.message) || error));
         })
         .finally(() => {
@@ -112,10 +112,10 @@
 
   // Gives `entry` a fresh section, waiting to run.
   function resetEntry(entry) {
-    const place = render.runSection(entry.file, entry.names.shown, () => remove(entry));
-    entry.place.section.replaceWith(place.section);
-    Object.assign(entry, {place, state: 'waiting', run: null});
-    if (!accessionUsable) place.status.textContent = HELD;
+    const section = render.runSection(entry.file, entry.names.shown, () => remove(entry));
+    entry.section.article.replaceWith(section.article);
+    Object.assign(entry, {section, state: 'waiting', run: null});
+    if (!accessionUsable) section.status.textContent = HELD;
   }
 
   function runAllAgain() {
@@ -147,9 +147,9 @@
     if (running && running.entry === entry) stopRunning();
     const at = entries.indexOf(entry);
     entries.splice(at, 1);
-    entry.place.section.remove();
+    entry.section.article.remove();
     const next = entries[Math.min(at, entries.length - 1)];
-    (next ? next.place.section.querySelector('button.remove') : $('files')).focus();
+    (next ? next.section.article.querySelector('button.remove') : $('files')).focus();
     showRunsControls();
     showComparison();
     runNext();
@@ -157,7 +157,7 @@
 
   function removeAll() {
     stopRunning();
-    for (const entry of entries) entry.place.section.remove();
+    for (const entry of entries) entry.section.article.remove();
     entries.length = 0;
     $('files').focus();
     showRunsControls();
@@ -175,9 +175,9 @@
       const number = Math.max(0, ...numbers) + 1;
       const names = view.namesFor(file.name, number);
       const entry = {file, number, names, state: 'waiting', run: null};
-      entry.place = render.runSection(file, names.shown, () => remove(entry));
-      if (!accessionUsable) entry.place.status.textContent = HELD;
-      $('results').append(entry.place.section);
+      entry.section = render.runSection(file, names.shown, () => remove(entry));
+      if (!accessionUsable) entry.section.status.textContent = HELD;
+      $('results').append(entry.section.article);
       entries.push(entry);
     }
     if (!accessionUsable) $('accession').focus();

@@ -75,9 +75,10 @@ function titledTable(table, title) {
 }
 
 // A section for `file`, shown as `shownName`, with its size and time, its
-// progress bar and a button that calls onRemove(). Returns its elements.
+// progress bar and a button that calls onRemove(). Returns its elements,
+// {article, facts, progress, status}, which the functions below take.
 function runSection(file, shownName, onRemove) {
-  const section = element('article', {class: 'run', 'aria-busy': 'true'});
+  const article = element('article', {class: 'run', 'aria-busy': 'true'});
   const heading = element('div', {class: 'run-heading'});
   const remove = element('button', {type: 'button', class: 'remove',
                                     'aria-label': 'Remove ' + shownName}, 'Remove');
@@ -88,36 +89,36 @@ function runSection(file, shownName, onRemove) {
   const progress = element('progress', {max: String(file.size || 1), value: '0',
                                         'aria-label': 'Reading ' + shownName});
   const status = element('p', {class: 'status'}, 'Waiting…');
-  section.append(heading, facts, progress, status);
-  return {section, facts, progress, status};
+  article.append(heading, facts, progress, status);
+  return {article, facts, progress, status};
 }
 
 // Ends the file's section with one sentence in place of its progress.
-function endSection(place, sentence) {
-  place.section.removeAttribute('aria-busy');
-  place.progress.value = place.progress.max;
-  place.progress.hidden = true;
-  place.status.textContent = sentence;
+function endSection(section, sentence) {
+  section.article.removeAttribute('aria-busy');
+  section.progress.value = section.progress.max;
+  section.progress.hidden = true;
+  section.status.textContent = sentence;
 }
 
-// Shows the finished run of `file` in its section `place`, by the page's
+// Shows the finished run of `file` in its `section`, by the page's
 // `names` for it and the program's `rules`; returns what the page keeps
 // of one with a report: {name, stem, file, counts (of view.countRows()),
 // spacingRanges, columns, observations, and the elements for them and for
 // the requirement on paper}.
-function showOutcome(place, file, names, result, rules, onWindows) {
-  place.section.dataset.status = String(result.status);
+function showOutcome(section, file, names, result, rules, onWindows) {
+  section.article.dataset.status = String(result.status);
   if (result.status !== 0) {
-    endSection(place, `Exit status ${result.status}: no report.`);
-    place.section.append(element('pre', {class: 'errors'}, view.screenText(result.errors)));
+    endSection(section, `Exit status ${result.status}: no report.`);
+    section.article.append(element('pre', {class: 'errors'}, view.screenText(result.errors)));
     const sentence = rules.statusSentences[result.status];
-    if (sentence) place.section.append(element('p', {class: 'plain'}, sentence));
+    if (sentence) section.article.append(element('p', {class: 'plain'}, sentence));
     return null;
   }
-  endSection(place, 'Exit status 0: report written to ' + result.outputName + '.');
+  endSection(section, 'Exit status 0: report written to ' + result.outputName + '.');
   const counts = view.countRows(rules, result.counts);
   const all = observations.countedIn(counts);
-  place.facts.append(`; ${all} observations counted.`);
+  section.facts.append(`; ${all} observations counted.`);
   const graph = element('div');
   graph.innerHTML = chart.distributionChart(counts, rules.spacingRanges);
   const body = element('div', {class: 'run-body'});
@@ -128,12 +129,12 @@ function showOutcome(place, file, names, result, rules, onWindows) {
   const observationsArea = element('div', {class: 'observations'});
   // On paper the requirement also heads the section.
   const printedRequirement = element('p', {class: 'print-requirement print-only'});
-  place.section.append(printedRequirement);
+  section.article.append(printedRequirement);
   if (all === 0) {
-    place.section.append(element('p', {class: 'notice', role: 'note'},
+    section.article.append(element('p', {class: 'notice', role: 'note'},
                                  rules.noObservationNotice));
   }
-  place.section.append(
+  section.article.append(
       downloadLink(view.withLineEnds(result.report, onWindows), result.outputName,
                    'text/plain', 'Download ' + result.outputName),
       body, observationsArea);
