@@ -12,12 +12,17 @@ endif
 MAKEFLAGS += --no-print-directory
 export MAKEFLAGS
 
-configure = cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+# Every build is a preset of CMakePresets.json, which states its flags,
+# toolchain and folder; the default one is built into BUILD.
+configure = cmake --preset $(1) $(CMAKE_FLAGS) >/dev/null
+configure_default = cmake --preset default -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+# The folder of preset $(1), where CMakePresets.json puts it.
+dir_of = $(shell cmake -DPRESET=$(1) -P cmake/preset_dirs.cmake)
 
-# Runs every test of build folder $(1), or says why there are none.
-run_tests = @if [ -f $(1)/googletest-missing.txt ]; then \
-	  cat $(1)/googletest-missing.txt >&2; exit 1; fi; \
-	cd $(1) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+# Runs every test of the default build, or says why there are none.
+run_tests = @if [ -f $(BUILD)/googletest-missing.txt ]; then \
+	  cat $(BUILD)/googletest-missing.txt >&2; exit 1; fi; \
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 
 .PHONY: all help deps-build deps-check deps-web deps-windows example check test install \
 	uninstall bench native-check fuzz sanitize clean windows windows-build cross-s390x \
@@ -26,7 +31,7 @@ run_tests = @if [ -f $(1)/googletest-missing.txt ]; then \
 
 # Builds zeptor and, where GoogleTest is installed, its tests.
 all: deps-build
-	$(configure)
+	$(configure_default)
 	cmake --build $(BUILD) -j $(JOBS)
 
 help:
@@ -43,12 +48,12 @@ help:
 	@echo "  windows          build for Windows, run every test under Wine"
 	@echo "  cross-s390x      build for s390x, run every test under qemu"
 	@echo "  cross-aarch64    build for aarch64, run every test under qemu"
-	@echo "  web              the one-file page, build-web/zeptor.html"
+	@echo "  web              the one-file page, zeptor.html"
 	@echo "  web-check        test the page in Chromium, Firefox and WebKit"
 	@echo "  web-scanner-check  the scanner's tests in WebAssembly, under node"
 	@echo "  web-bench        time the page on large print files"
 	@echo "  package          the .deb package, in BUILD"
-	@echo "  package-windows  the Windows zip, in build-windows"
+	@echo "  package-windows  the Windows zip"
 	@echo "  deps-build       install the Debian packages zeptor needs"
 	@echo "  deps-check       the same, with GoogleTest for the tests"
 	@echo "  deps-web         the same, with emscripten and the browsers"
@@ -73,22 +78,22 @@ deps-windows:
 
 # Builds only zeptor and runs it on the bundled example print file.
 example: deps-build
-	$(configure)
+	$(configure_default)
 	cmake --build $(BUILD) -j $(JOBS) --target zeptor
 	$(BUILD)/zeptor examples/survey.prt $(BUILD)/survey.rpt GPS1040
 
 # Builds everything and runs every test.
 check: deps-check
-	$(configure)
+	$(configure_default)
 	cmake --build $(BUILD) -j $(JOBS)
-	$(call run_tests,$(BUILD))
+	$(run_tests)
 
 test: check
 
 # Builds only what is installed (zeptor and the documents made from the
 # sources), so it works on a fresh clone and after `make example`.
 install: deps-build
-	$(configure)
+	$(configure_default)
 	cmake --build $(BUILD) -j $(JOBS) --target installed_files
 	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
@@ -114,39 +119,34 @@ bench: all
 # build-native/, and runs those tests; `make bench BUILD=build-native`
 # then times that build.
 native-check: deps-check
-	cmake -S . -B build-native -DCMAKE_CXX_FLAGS=-march=native \
-	  $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-native -j $(JOBS) --target zeptor zeptor-pairs \
-	  scan_test make_print_file
-	build-native/scan/scan_test --gtest_brief=1
-	@echo "Tag searches tested, built for this CPU:" $$(build-native/scan/scan_test \
+	$(call configure,native)
+	cmake --build --preset native -j $(JOBS)
+	ctest --preset native -j $(JOBS) --progress
+	@echo "Tag searches tested, built for this CPU:" $$($(call dir_of,native)/scan/scan_test \
 	  --gtest_list_tests --gtest_filter='TagSearchTest/*' | \
 	  sed -n 's|^TagSearchTest/\([^.]*\)\..*|\1|p')
 
 clean:
-	rm -rf $(BUILD) build-fuzz build-sanitize build-native build-windows \
-	  build-s390x build-aarch64 build-web build-web-test web/node_modules
+	rm -rf $(BUILD) $(shell cmake -P cmake/preset_dirs.cmake) web/node_modules
 	rm -f $${TMPDIR:-/tmp}/zeptor-bench-*.prt $${TMPDIR:-/tmp}/zeptor-bench.rpt
 
 # Builds the scanner fuzzer with clang and runs it for FUZZ_SECONDS; prints
 # its summary, or the end of its log when it finds something.
 fuzz:
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DZEPTOR_FUZZ=ON \
-	  $(CMAKE_FLAGS) -DBUILD_TESTING=OFF -DZEPTOR_BENCH=OFF >/dev/null
-	cmake --build build-fuzz -j $(JOBS) --target scanner_fuzzer
+	$(call configure,fuzz)
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p fuzz/corpus-work
-	build-fuzz/fuzz/scanner_fuzzer -max_total_time=$(FUZZ_SECONDS) \
-	  -max_len=4096 -print_final_stats=1 fuzz/corpus-work fuzz/corpus \
-	  > build-fuzz/fuzz.log 2>&1 || { tail -40 build-fuzz/fuzz.log; exit 1; }
-	@grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss)' \
-	  build-fuzz/fuzz.log
+	dir=$(call dir_of,fuzz); $$dir/fuzz/scanner_fuzzer \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  fuzz/corpus-work fuzz/corpus > $$dir/fuzz.log 2>&1 || \
+	  { tail -40 $$dir/fuzz.log; exit 1; }; \
+	grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss)' $$dir/fuzz.log
 
 # Builds everything with AddressSanitizer and UBSan and runs every test.
 sanitize: deps-check
-	cmake -S . -B build-sanitize -DZEPTOR_SANITIZE=ON -DZEPTOR_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-sanitize -j $(JOBS)
-	$(call run_tests,build-sanitize)
+	$(call configure,sanitize)
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # Wine runs every Windows program through one server. A server that exits
 # when idle for a moment (3 s by default) can leave a program that starts
@@ -168,56 +168,48 @@ with_wine_server = $(wine) wineserver -w; $(wine) wineserver -p && \
 # test that fails is run once more: Wine has been seen to end a test
 # program as it starts, before any of its output (once in seven runs).
 windows: all windows-build
-	$(call with_wine_server,cd build-windows && $(wine) ctest \
-	  --output-on-failure --no-tests=error --repeat until-pass:2 -j $(JOBS))
+	$(call with_wine_server,ctest --preset windows -j $(JOBS))
 
 # The build runs the test programs to list their tests. Wine's first start
 # makes its prefix, which takes many seconds.
 windows-build: deps-windows
 	$(wine) wineboot --init 2>/dev/null
-	cmake -S . -B build-windows $(CMAKE_FLAGS) -DZEPTOR_BENCH=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/windows-x86_64.cmake \
-	  -DZEPTOR_HOST_E2E_DRIVER=$(abspath $(BUILD))/zeptor-build/zeptor_test \
-	  -DZEPTOR_HOST_PAIRS_E2E_DRIVER=$(abspath $(BUILD))/pairs/zeptor_pairs_test \
-	  >/dev/null
-	$(call with_wine_server,cmake --build build-windows -j $(JOBS))
+	$(call configure,windows) -DZEPTOR_HOST_BUILD=$(abspath $(BUILD))
+	$(call with_wine_server,cmake --build --preset windows -j $(JOBS))
 
 # Builds for Linux on s390x (big-endian) or aarch64 and runs every test
 # under qemu-user.
 cross-s390x cross-aarch64: cross-%:
 	@scripts/deps cross-$*
-	cmake -S . -B build-$* $(CMAKE_FLAGS) -DZEPTOR_BENCH=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/linux-$*.cmake >/dev/null
-	cmake --build build-$* -j $(JOBS)
-	$(call run_tests,build-$*)
+	$(call configure,$*)
+	cmake --build --preset $* -j $(JOBS)
+	ctest --preset $* -j $(JOBS)
 
-# The page, build-web/zeptor.html: zeptor compiled with Debian's emscripten,
-# whose tools need Debian's node modules.
-emscripten = NODE_PATH=/usr/share/nodejs
+# The page, zeptor.html in the web preset's folder: zeptor compiled with
+# Debian's emscripten.
 web: deps-web
-	$(emscripten) emcmake cmake -S . -B build-web $(CMAKE_FLAGS) \
-	  -DBUILD_TESTING=OFF -DZEPTOR_BENCH=OFF >/dev/null
-	$(emscripten) cmake --build build-web -j $(JOBS)
+	$(call configure,web)
+	cmake --build --preset web -j $(JOBS)
 
 # Tests the page: its own logic under node, then the page in Chromium,
 # Firefox and WebKit, from file://, against the command line on the same
 # files. MiniBrowser, WebKit's, has no headless mode: all run on a virtual
 # display.
 browser_display = xvfb-run -a -s "-screen 0 1400x4200x24"
+page = $(call dir_of,web)/zeptor.html
 web-check: web web-scanner-check
-	$(configure)
-	cmake --build $(BUILD) -j $(JOBS) --target zeptor
+	$(configure_default)
+	cmake --build $(BUILD) -j $(JOBS) --target zeptor zeptor-pairs
 	cd web && npm ci --no-audit --no-fund --loglevel=error
-	cd web && ZEPTOR_NATIVE=$(abspath $(BUILD))/zeptor $(browser_display) npm test
+	cd web && ZEPTOR_NATIVE=$(abspath $(BUILD))/zeptor ZEPTOR_PAGE=$(page) \
+	  $(browser_display) npm test
 
 # The scanner's tests compiled to WebAssembly, the page's SIMD tag search
 # among them, run under node.
 web-scanner-check: deps-web
-	$(emscripten) emcmake cmake -S . -B build-web-test $(CMAKE_FLAGS) \
-	  -DZEPTOR_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=$(shell command -v node) \
-	  >/dev/null
-	$(emscripten) cmake --build build-web-test -j $(JOBS) --target scan_test
-	node build-web-test/scan/scan_test.js
+	$(call configure,web-test)
+	cmake --build --preset web-test -j $(JOBS)
+	ctest --preset web-test -j $(JOBS) --progress
 
 # Times the page on a 200 MB and a 1 GiB print file in Chromium, Firefox
 # and WebKit, paired with the browser only reading them (web/bench.js).
@@ -227,13 +219,14 @@ web-bench: web all
 	  file=$${TMPDIR:-/tmp}/zeptor-bench-$$megabytes.prt; \
 	  [ -f $$file ] || $(BUILD)/bench/make_print_file $$file $$megabytes; \
 	done
-	$(browser_display) node web/bench.js $${TMPDIR:-/tmp}/zeptor-bench-200.prt \
+	ZEPTOR_PAGE=$(page) $(browser_display) node web/bench.js \
+	  $${TMPDIR:-/tmp}/zeptor-bench-200.prt \
 	  $${TMPDIR:-/tmp}/zeptor-bench-1024.prt
 
-# The release packages, each with the page: a .deb in BUILD, a zip in
-# build-windows.
+# The release packages, each with the page: a .deb in BUILD, a zip in the
+# windows preset's folder.
 package: all web
 	cd $(BUILD) && cpack -G DEB
 
 package-windows: windows-build web
-	cd build-windows && cpack -G ZIP
+	cd $(call dir_of,windows) && cpack -G ZIP

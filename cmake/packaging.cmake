@@ -5,7 +5,12 @@
 # The one-file page, built by `make web`, goes with the program when it is
 # there at install time, which may be after this build was configured;
 # without it no folder is made for it.
-set(ZEPTOR_WEB_PAGE ${PROJECT_SOURCE_DIR}/build-web/zeptor.html CACHE FILEPATH
+include(${CMAKE_CURRENT_LIST_DIR}/preset_dirs.cmake)
+zeptor_preset_binary_dir(web web_page)
+if(web_page)
+  string(APPEND web_page /zeptor.html)
+endif()
+set(ZEPTOR_WEB_PAGE "${web_page}" CACHE FILEPATH
     "The page to install beside the program")
 function(install_web_page destination)
   install(CODE "
