@@ -22,9 +22,9 @@
   const HELD = 'Waiting for an accession number that can be used.';
 
   // The chosen files in the page's order, each {file, number (among the
-  // files of its name), names (view.namesFor()), section (its section
-  // elements), state ('waiting', 'running' or 'done') and run (what
-  // render.showOutcome() kept, or null)}.
+  // files of its name), names (view.namesFor()), section (the elements of
+  // render.runSection()), state ('waiting', 'running' or 'done') and run
+  // (what render.showOutcome() kept, or null)}.
   const entries = [];
   let running = null;  // the entry being run, and the controller that stops it
   // The accession number the runs are given, and whether the field's

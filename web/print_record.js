@@ -10,7 +10,7 @@
 const ZeptorPrintRecord = ((view, render) => {
 'use strict';
 
-const element = (...args) => render.element(...args);
+const {element} = render;
 
 // Whether the browser prints CSS page margin boxes: the header then goes
 // in the top margin of every page, as the page numbers go in the bottom
