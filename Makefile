@@ -124,7 +124,7 @@ native-check: deps-check
 	ctest --preset native -j $(JOBS) --progress
 	@echo "Tag searches tested, built for this CPU:" $$($(call dir_of,native)/scan/scan_test \
 	  --gtest_list_tests --gtest_filter='TagSearchTest/*' | \
-	  sed -n 's|^TagSearchTest/\([^.]*\)\..*|\1|p')
+	  sed -n 's|^TagSearchTest/.*TypeParam = \(.*\)TagSearch$$|\1|p')
 
 clean:
 	rm -rf $(BUILD) $(shell cmake -P cmake/preset_dirs.cmake) web/node_modules

@@ -13,6 +13,7 @@ constexpr size_t kDecimalFieldReach = 16;
 // reading has these static members:
 //
 //   std::string_view kName;
+// The reading's name, which a benchmark prints.
 //
 //   double read(const char* field, size_t width);
 // Returns readDecimal() of the `width` bytes at `field`, 1 to 15 of them;

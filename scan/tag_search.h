@@ -15,7 +15,7 @@
 // Every search has these static members:
 //
 //   std::string_view kName;
-// The search's name, for tests and measurements.
+// The search's name, which a benchmark prints.
 //
 //   size_t lineLength(const char* p);
 // Returns the length of the line at `p`, before its '\n', when that lies in

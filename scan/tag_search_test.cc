@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <random>
 #include <string>
@@ -42,21 +41,9 @@ using Searches = testing::Types<PortableTagSearch, Simd128TagSearch>;
 using Searches = testing::Types<PortableTagSearch>;
 #endif
 
-// A test name of the search's name: its letters and digits.
-struct SearchName {
-  template <class Search>
-  static std::string GetName(int) {
-    std::string name;
-    for (char c : Search::kName) {
-      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-    }
-    return name;
-  }
-};
-
 template <class Search>
 class TagSearchTest : public testing::Test {};
-TYPED_TEST_SUITE(TagSearchTest, Searches, SearchName);
+TYPED_TEST_SUITE(TagSearchTest, Searches);
 
 // What a search did: the lines it handed on, the line ends counted before
 // each, and where it stopped.
