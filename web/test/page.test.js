@@ -14,7 +14,10 @@ const {printFiles, pair, MAGIC} = require('./support/print_files.js');
 const rules = require('./support/page_rules.js');
 
 const ROOT = path.join(__dirname, '../..');
-const NATIVE = path.resolve(process.env.ZEPTOR_NATIVE || path.join(ROOT, 'build/zeptor'));
+// The command line's zeptor, beside its zeptor-pairs, which the build names
+// (make web-check sets it).
+if (!process.env.ZEPTOR_NATIVE) throw new Error('ZEPTOR_NATIVE names no zeptor to compare with');
+const NATIVE = path.resolve(process.env.ZEPTOR_NATIVE);
 const NATIVE_PAIRS = path.join(path.dirname(NATIVE), 'zeptor-pairs');
 const RUN_TIME = /^System run time:     (.*)\n/;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'zeptor-page-'));

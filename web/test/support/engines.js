@@ -24,8 +24,9 @@ const puppeteer = require('puppeteer-core');
 const webdriver = require('selenium-webdriver');
 
 const TIME_ZONE = 'Asia/Kathmandu';  // UTC+05:45: no whole-hour mistake passes
-const PAGE = path.resolve(process.env.ZEPTOR_PAGE ||
-                          path.join(__dirname, '../../../build-web/zeptor.html'));
+// The page under test, which the build names (make web-check sets it).
+if (!process.env.ZEPTOR_PAGE) throw new Error('ZEPTOR_PAGE names no page to test');
+const PAGE = path.resolve(process.env.ZEPTOR_PAGE);
 const WEBKIT_PROCESSES = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/';
 const MINIBROWSER = WEBKIT_PROCESSES + 'MiniBrowser';
 
