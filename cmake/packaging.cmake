@@ -26,6 +26,7 @@ if(WIN32)
   # would have no manual at all.
   install(TARGETS zeptor zeptor-pairs RUNTIME DESTINATION .)
   install(FILES README.md LICENSE examples/survey.prt DESTINATION .)
+  install(FILES web/README.md DESTINATION . RENAME README-page.md)
   install_web_page(.)
   find_program(GROFF groff)
   if(NOT GROFF)
@@ -47,7 +48,7 @@ manuals (zeptor.txt, zeptor-pairs.txt) with it.
   add_custom_target(installed_documents ALL DEPENDS ${manual_texts})
   install(FILES ${manual_texts} DESTINATION .)
   set(installed zeptor.exe zeptor-pairs.exe zeptor.txt zeptor-pairs.txt
-      README.md LICENSE survey.prt)
+      README.md README-page.md LICENSE survey.prt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win64)
 else()
@@ -94,11 +95,15 @@ else()
   install(FILES ${man_pages_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES README.md ${doc}/copyright ${doc}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The page's own README, beside the README that points to it.
+  install(FILES web/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          RENAME README-page.md)
   install_web_page(${CMAKE_INSTALL_DATADIR}/zeptor)
   set(installed ${CMAKE_INSTALL_BINDIR}/zeptor
       ${CMAKE_INSTALL_BINDIR}/zeptor-pairs
       ${CMAKE_INSTALL_MANDIR}/man1/zeptor.1.gz
       ${CMAKE_INSTALL_MANDIR}/man1/zeptor-pairs.1.gz
+      ${CMAKE_INSTALL_DOCDIR}/README-page.md
       ${CMAKE_INSTALL_DOCDIR}/copyright ${CMAKE_INSTALL_DOCDIR}/changelog.gz)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZEPTOR_MAINTAINER})
   set(CPACK_GENERATOR DEB)
