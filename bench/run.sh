@@ -48,6 +48,12 @@ echo "build:    ${build_type:-no type} (${type_flags:-no flags of its own})," \
 echo "scan:     $("$build/bench/scan_bench" --variants)"
 echo "cpu:      ${cpu:-unknown}, $(nproc) cores"
 echo "rounds:   $rounds, medians"
+# The other build's own scan, where its benchmark program lies beside it.
+if [ -n "$other" ]; then
+  other_scan=$(dirname "$other")/bench/scan_bench
+  echo "other:    $other" \
+    "($("$other_scan" --variants 2>/dev/null || echo "its scan unknown"))"
+fi
 
 # Makes print file $1 with make_print_file's further arguments, unless this
 # build's generator made it already: the same arguments give the same bytes.

@@ -60,8 +60,9 @@ class PairSink {
 // result. Lines are examined in place in the block that holds them; of a
 // line that crosses into the next block only its head is kept, which holds
 // every column the rules read, and of a version line its text. Lines are
-// numbered only for a scan that hands its pairs on, so that one that only
-// counts keeps skipping lines unseen.
+// numbered, and a pair's lines placed by their offsets, only for a scan
+// that hands its pairs on, so that one that only counts keeps skipping
+// lines unseen.
 class Scanner {
  public:
   // Hands every counted pair to `pairs`, when there is one, before the
