@@ -43,7 +43,7 @@ help:
 	@echo "  uninstall        remove what install installed"
 	@echo "  sanitize         run every test built with ASan and UBSan"
 	@echo "  fuzz             run the scanner fuzzer for FUZZ_SECONDS (clang)"
-	@echo "  bench            time a run against wc -l and a plain read"
+	@echo "  bench            time a run and the scan against a plain read"
 	@echo "  native-check     build for this CPU (-march=native), test the scanner"
 	@echo "  windows          build for Windows, run every test under Wine"
 	@echo "  cross-s390x      build for s390x, run every test under qemu"
