@@ -43,7 +43,15 @@ using Searches = testing::Types<PortableTagSearch>;
 
 template <class Search>
 class TagSearchTest : public testing::Test {};
-TYPED_TEST_SUITE(TagSearchTest, Searches);
+// Names by index, as by default, which CTest shows with the type's name;
+// given, as pedantic clang wants the macro's last argument.
+struct SearchName {
+  template <class Search>
+  static std::string GetName(int index) {
+    return std::to_string(index);
+  }
+};
+TYPED_TEST_SUITE(TagSearchTest, Searches, SearchName);
 
 // What a search did: the lines it handed on, the line ends counted before
 // each, and where it stopped.
