@@ -51,20 +51,17 @@ function worseThanCsv(observations, worse) {
 const keptNote = (observations, all) => (all > observations.limit ?
   ` (the worst ${observations.limit} of ${all}; zeptor-pairs lists them all)` : '');
 
-// The number of observations a run's counts count.
-const countedIn = (counts) => counts.reduce((sum, row) => sum + row.total, 0);
-
 // How a run's counts (of view.countRows()) meet the required class `c`.
 function requirement(counts, c) {
-  const all = countedIn(counts);
+  const all = view.countedIn(counts);
   const met = view.countedInOrBetter(counts, c);
-  const share = all === 0 ? 0 : (100 * met) / all;
+  const share = view.percentOf(met, all);
   return {all, met, worse: all - met, share,
           sentence: `${met} of ${all} observations (${share.toFixed(1)}%) are class ` +
                     `${counts[c].label} or better; ${all - met} are worse.`};
 }
 
-return {worst, allCsv, worseThanCsv, keptNote, countedIn, requirement};
+return {worst, allCsv, worseThanCsv, keptNote, requirement};
 })(typeof ZeptorView !== 'undefined' ? ZeptorView : require('./view.js'));
 
 if (typeof module !== 'undefined') module.exports = ZeptorObservations;

@@ -117,7 +117,7 @@ function showOutcome(section, file, names, result, rules, onWindows) {
   }
   endSection(section, 'Exit status 0: report written to ' + result.outputName + '.');
   const counts = view.countRows(rules, result.counts);
-  const all = observations.countedIn(counts);
+  const all = view.countedIn(counts);
   section.facts.append(`; ${all} observations counted.`);
   const graph = element('div');
   graph.innerHTML = chart.distributionChart(counts, rules.spacingRanges);
@@ -199,7 +199,7 @@ function linesButton(run, observation, columnCount) {
 // The table of the run's worst observations, those worse than the
 // required class `required` (an index, or null) marked, under its title.
 function worstTable(run, required) {
-  const all = observations.countedIn(run.counts);
+  const all = view.countedIn(run.counts);
   const worst = observations.worst(run.observations, TABLE_ROWS, run.columns);
   const table = element('table', {class: 'worst'});
   const headings = ['Lines', ...WORST_COLUMNS.map(([, heading]) => heading)];
@@ -238,7 +238,7 @@ function showObservations(run, required) {
                            () => observations.worseThanCsv(run.observations,
                                                            run.counts[required].worse)));
   }
-  const all = observations.countedIn(run.counts);
+  const all = view.countedIn(run.counts);
   parts.push(...worstTable(run, required),
              lazyCsvLink(`${run.stem}-observations.csv`,
                          `Download all ${all} observations (CSV)` +

@@ -80,11 +80,16 @@ function csvField(text) {
   return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
 }
 
-// Each class's share of all counted pairs, in percent (0 when there are
-// none).
+// The number of observations a run's counts count.
+const countedIn = (counts) => counts.reduce((sum, row) => sum + row.total, 0);
+
+// `part` of `all` in percent, 0 when there are none.
+const percentOf = (part, all) => (all === 0 ? 0 : (100 * part) / all);
+
+// Each class's share of all counted pairs, in percent.
 function shares(counts) {
-  const all = counts.reduce((sum, row) => sum + row.total, 0);
-  return counts.map((row) => (all === 0 ? 0 : (100 * row.total) / all));
+  const all = countedIn(counts);
+  return counts.map((row) => percentOf(row.total, all));
 }
 
 // The pairs of `counts` that are in class `c` or a better one, the class
@@ -95,8 +100,8 @@ const countedInOrBetter = (counts, c) =>
 // Each class's cumulative share: of the pairs in this class or a better
 // one, in percent.
 function cumulativeShares(counts) {
-  const all = counts.reduce((sum, row) => sum + row.total, 0);
-  return counts.map((_, c) => (all === 0 ? 0 : (100 * countedInOrBetter(counts, c)) / all));
+  const all = countedIn(counts);
+  return counts.map((_, c) => percentOf(countedInOrBetter(counts, c), all));
 }
 
 // One row per file and order class: file, class, total, the spacing
@@ -123,8 +128,8 @@ function toCsv(runs, required = null) {
 }
 
 return {
-  namesFor, localTime, countRows, screenText, withLineEnds, toCsv, shares,
-  countedInOrBetter, cumulativeShares,
+  namesFor, localTime, countRows, screenText, withLineEnds, toCsv, countedIn,
+  percentOf, shares, countedInOrBetter, cumulativeShares,
 };
 })();
 
