@@ -22,7 +22,7 @@ cache=$build/CMakeCache.txt
 [ -f "$cache" ] || { echo "no $cache: build first (make all)" >&2; exit 1; }
 
 # The value of a variable in the build's CMake cache; empty when unset.
-cached() { sed -n "s/^$1:[A-Z]*=//p" "$cache" | head -1; }
+cached() { sed -n "/^$1:[A-Z]*=/{s///p;q}" "$cache"; }
 
 # The commit the build's sources are at, and whether they have changed since.
 commit() {
@@ -39,10 +39,10 @@ commit() {
 
 build_type=$(cached CMAKE_BUILD_TYPE)
 type_flags=$(cached "CMAKE_CXX_FLAGS_${build_type^^}")
-cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+cpu=$(sed -n '/^model name[[:space:]]*: /{s///p;q}' /proc/cpuinfo)
 echo "commit:   $(commit)"
 echo "date:     $(date -u '+%Y-%m-%d %H:%M UTC')"
-echo "compiler: $("$(cached CMAKE_CXX_COMPILER)" --version | head -1)"
+echo "compiler: $("$(cached CMAKE_CXX_COMPILER)" --version | sed -n 1p)"
 echo "build:    ${build_type:-no type} (${type_flags:-no flags of its own})," \
   "CMAKE_CXX_FLAGS: $(cached CMAKE_CXX_FLAGS | grep . || echo none)"
 echo "scan:     $("$build/bench/scan_bench" --variants)"
